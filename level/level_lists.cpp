@@ -1,0 +1,3 @@
+#include "level/level_lists.h"
+
+void load_level_catalogue() {}

@@ -1,0 +1,4 @@
+// Level lists: the catalogue KDATA\LEVLIST.TXT and the current list.
+#pragma once
+
+void load_level_catalogue();

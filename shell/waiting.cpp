@@ -1,0 +1,29 @@
+#include "shell/waiting.h"
+
+#include <allegro.h>
+
+#include "shell/tick.h"
+
+void yield_cpu()
+{
+    rest(1);
+}
+
+void wait_for_tick()
+{
+    int32_t seen = tick_count.load();
+    while (tick_count.load() == seen)
+        yield_cpu();
+}
+
+void wait_key_released(int scancode)
+{
+    while (key[scancode])
+        yield_cpu();
+}
+
+void wait_buttons_released(int mask)
+{
+    while (mouse_b & mask)
+        yield_cpu();
+}

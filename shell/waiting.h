@@ -1,0 +1,16 @@
+// Waits that give the processor away. Every loop of the program that waits
+// for time or input goes through these, so that a screen waiting for a key
+// costs next to nothing.
+#pragma once
+
+// Sleep for about a millisecond: the body of every wait loop.
+void yield_cpu();
+
+// Wait until the tick counter changes (a new tick has arrived).
+void wait_for_tick();
+
+// Wait until the key with this scan code is released.
+void wait_key_released(int scancode);
+
+// Wait until none of the mouse buttons in mask is held (1 = left, 2 = right).
+void wait_buttons_released(int mask);

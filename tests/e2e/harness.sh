@@ -1,0 +1,125 @@
+# End-to-end harness, sourced by the scripts in this folder.
+#
+# Each test gets a throwaway working folder with a fresh copy of the built
+# KDATA, its own 640x480x24 Xvfb display and a home folder whose ALSA
+# configuration is the null device, so that sound initialises and really
+# plays without a sound card. Input goes in with xdotool, screenshots come
+# out as PNG. Everything started here is stopped on exit.
+#
+# Environment (set by CTest): KEGTON_BIN, the game; KDATA_SRC, the built
+# KDATA folder. E2E_KEEP=1 keeps the folder (and its screenshots).
+
+set -u
+E2E_TMP=$(mktemp -d /tmp/kegton-e2e.XXXXXX)
+E2E_WORK="$E2E_TMP/work"
+E2E_HOME="$E2E_TMP/home"
+E2E_DISPLAY=""
+E2E_XVFB_PID=""
+GAME_PID=""
+
+e2e_cleanup() {
+    [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null && wait "$E2E_XVFB_PID" 2>/dev/null
+    if [ "${E2E_KEEP:-0}" = 1 ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP"; fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$E2E_TMP/game.out" ] && { echo "--- game stdout"; cat "$E2E_TMP/game.out"; }
+    [ -f "$E2E_TMP/game.err" ] && { echo "--- game stderr"; tail -20 "$E2E_TMP/game.err"; }
+    exit 1
+}
+
+# Fresh working folder, home and display.
+e2e_setup() {
+    mkdir -p "$E2E_WORK" "$E2E_HOME"
+    cp -r "$KDATA_SRC" "$E2E_WORK/KDATA"
+    printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$E2E_HOME/.asoundrc"
+    # The null device does not keep time; this period gives real-time speed.
+    printf '[sound]\nalsa_fragsize = 441\n' > "$E2E_HOME/.allegrorc"
+    local n
+    for n in $(seq 91 190); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+        E2E_XVFB_PID=$!
+        local i
+        for i in $(seq 50); do
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then E2E_DISPLAY=":$n"; return 0; fi
+            kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        E2E_XVFB_PID=""
+    done
+    fail "no X display could be started"
+}
+
+# Starts the game in the working folder with the given arguments.
+e2e_start_game() {
+    (cd "$E2E_WORK" && exec env DISPLAY="$E2E_DISPLAY" HOME="$E2E_HOME" "$KEGTON_BIN" "$@" \
+        >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err") &
+    GAME_PID=$!
+}
+
+e2e_shot() {
+    xwd -root -silent -display "$E2E_DISPLAY" | /usr/bin/convert xwd:- "$1"
+}
+
+# Prints the colour of one pixel of a screenshot as "r,g,b".
+e2e_pixel() {
+    /usr/bin/convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# Mean brightness (0..1) of a region WxH+X+Y of a screenshot.
+e2e_region_mean() {
+    /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# Waits until the screen shows something other than black, then lets the
+# mouse settle (positions count as relative for a moment after the mouse
+# driver starts), so that later moves land exactly.
+e2e_wait_picture() {
+    local i
+    for i in $(seq 100); do
+        e2e_shot "$E2E_TMP/probe.png"
+        if [ "$(/usr/bin/convert "$E2E_TMP/probe.png" -format '%[fx:maxima.intensity>0]' info:)" = 1 ]; then
+            sleep 0.6
+            return 0
+        fi
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before showing anything"
+        sleep 0.1
+    done
+    fail "the screen stayed black"
+}
+
+e2e_move() { DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2"; }
+# A press the game's polling sees: a plain click can fall between two polls.
+e2e_click() {
+    DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1
+}
+e2e_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.08 keyup "$1"; }
+e2e_type() { DISPLAY="$E2E_DISPLAY" xdotool type --delay 60 "$1"; }
+
+# Waits up to $1 seconds for the game to end and sets E2E_STATUS to its
+# exit status ("timeout" if it is still running).
+e2e_wait_exit() {
+    local i
+    E2E_STATUS=timeout
+    for i in $(seq $(($1 * 10))); do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            wait "$GAME_PID"
+            E2E_STATUS=$?
+            GAME_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+# CPU seconds (user + system) the game has used so far.
+e2e_cpu_seconds() {
+    local pid
+    pid=$(pgrep -P "$GAME_PID" -f "$KEGTON_BIN" || echo "$GAME_PID")
+    awk '{ printf "%.2f\n", ($14 + $15) / 100 }' "/proc/$pid/stat"
+}

@@ -1,0 +1,137 @@
+// The generated KDATA\COMMON.DAT: every object at its index, of its kind,
+// and drawn only in the palette entries its screen gives it.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "shell/common_data.h"
+#include "shell/paths.h"
+
+namespace {
+
+struct datafile_fixture : ::testing::Test {
+    static DATAFILE* data;
+    static void SetUpTestSuite() { data = load_datafile(to_host_path("KDATA\\COMMON.DAT").text); }
+    static void TearDownTestSuite()
+    {
+        if (data)
+            unload_datafile(data);
+        data = nullptr;
+    }
+};
+DATAFILE* datafile_fixture::data = nullptr;
+
+struct range {
+    int low, high;
+};
+
+// Every non-transparent pixel of the image lies in the range.
+::testing::AssertionResult pixels_within(BITMAP* b, range r)
+{
+    int used = 0;
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            int c = getpixel(b, x, y);
+            if (c == 0)
+                continue;
+            used++;
+            if (c < r.low || c > r.high)
+                return ::testing::AssertionFailure() << "pixel " << c << " at " << x << "," << y;
+        }
+    if (used == 0)
+        return ::testing::AssertionFailure() << "empty image";
+    return ::testing::AssertionSuccess();
+}
+
+BITMAP* rle_as_bitmap(RLE_SPRITE* s)
+{
+    BITMAP* b = create_bitmap(s->w, s->h);
+    clear_bitmap(b);
+    draw_rle_sprite(b, s, 0, 0);
+    return b;
+}
+
+TEST_F(datafile_fixture, every_object_has_its_kind_and_palette_range)
+{
+    ASSERT_NE(data, nullptr) << "KDATA/COMMON.DAT not built";
+    struct expect {
+        int index, type;
+        range pixels;
+    };
+    const range logo_a{1, 47}, logo_b{49, 95}, menu{144, 255};
+    const expect objects[] = {
+        {0, DAT_RLE_SPRITE, logo_b},   {1, DAT_RLE_SPRITE, logo_a},  {2, DAT_RLE_SPRITE, logo_a},
+        {3, DAT_RLE_SPRITE, logo_b},   {8, DAT_RLE_SPRITE, menu},    {10, DAT_BITMAP, {192, 255}},
+        {11, DAT_RLE_SPRITE, {1, 95}}, {12, DAT_RLE_SPRITE, menu},   {13, DAT_BITMAP, menu},
+        {14, DAT_RLE_SPRITE, menu},    {15, DAT_BITMAP, menu},       {16, DAT_RLE_SPRITE, menu},
+        {17, DAT_BITMAP, menu},        {18, DAT_RLE_SPRITE, menu},   {19, DAT_BITMAP, menu},
+        {20, DAT_RLE_SPRITE, menu},    {21, DAT_BITMAP, menu},       {22, DAT_RLE_SPRITE, logo_a},
+    };
+    for (const expect& e : objects) {
+        SCOPED_TRACE(e.index);
+        ASSERT_EQ(data[e.index].type, e.type);
+        BITMAP* b = e.type == DAT_BITMAP ? static_cast<BITMAP*>(data[e.index].dat)
+                                         : rle_as_bitmap(static_cast<RLE_SPRITE*>(data[e.index].dat));
+        EXPECT_TRUE(pixels_within(b, e.pixels));
+        if (e.type != DAT_BITMAP)
+            destroy_bitmap(b);
+    }
+    for (int p : {4, 5, 7, 9})
+        EXPECT_EQ(data[p].type, DAT_PALETTE) << p;
+    for (int s = COMMON_FIRST_SAMPLE; s <= COMMON_LAST_SAMPLE; s++) {
+        ASSERT_EQ(data[s].type, DAT_SAMPLE) << s;
+        EXPECT_GT(static_cast<SAMPLE*>(data[s].dat)->len, 100u) << s;
+    }
+    EXPECT_EQ(data[COMMON_OBJECT_COUNT].type, DAT_END);
+}
+
+TEST_F(datafile_fixture, palettes_colour_the_ranges_their_screens_use)
+{
+    ASSERT_NE(data, nullptr);
+    auto lit = [&](int object, int low, int high) {
+        const RGB* pal = static_cast<const RGB*>(data[object].dat);
+        int bright = 0;
+        for (int i = low; i <= high; i++)
+            bright += pal[i].r + pal[i].g + pal[i].b > 0;
+        return bright;
+    };
+    EXPECT_GE(lit(COMMON_PAL_LOGO_A, 1, 47), 47);
+    EXPECT_GE(lit(COMMON_PAL_LOGO_B, 49, 95), 47);
+    EXPECT_GE(lit(COMMON_PAL_MENU, 176, 183), 8);
+    EXPECT_GE(lit(COMMON_PAL_TITLE_BARREL, 192, 240), 40);
+}
+
+TEST_F(datafile_fixture, font_draws_in_several_shades_of_entries_176_to_183)
+{
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data[COMMON_FONT].type, DAT_FONT);
+    FONT* f = static_cast<FONT*>(data[COMMON_FONT].dat);
+    EXPECT_TRUE(is_color_font(f));
+    BITMAP* b = create_bitmap(400, 40);
+    clear_bitmap(b);
+    textout_ex(b, f, "Kegton Options: 0123456789", 0, 0, -1, -1);
+    bool shade[8] = {};
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            int c = getpixel(b, x, y);
+            if (c == 0)
+                continue;
+            ASSERT_TRUE(c >= 176 && c <= 183) << c;
+            shade[c - 176] = true;
+        }
+    int shades = 0;
+    for (bool s : shade)
+        shades += s;
+    EXPECT_GE(shades, 4);
+    destroy_bitmap(b);
+}
+
+TEST_F(datafile_fixture, pointer_hot_spot_is_at_three_three)
+{
+    ASSERT_NE(data, nullptr);
+    BITMAP* b = rle_as_bitmap(static_cast<RLE_SPRITE*>(data[COMMON_POINTER].dat));
+    EXPECT_NE(getpixel(b, 3, 3), 0);
+    EXPECT_EQ(getpixel(b, 0, 0), 0);
+    destroy_bitmap(b);
+}
+
+}  // namespace
