@@ -1,0 +1,3 @@
+#include "game/palette_fades.h"
+
+void set_pause_palette(int) {}

@@ -1,0 +1,37 @@
+// The tileset of the level being played: one datafile holding all its
+// artwork. Every slot points into tileset_datafile and is valid only while
+// it stays loaded.
+#pragma once
+
+struct DATAFILE;
+struct RLE_SPRITE;
+struct RGB;
+
+extern DATAFILE* tileset_datafile;
+extern RGB* level_palette;             // the last palette object, or null
+
+extern RLE_SPRITE* pointer_sprite;      // MOUSEPTR1
+extern RLE_SPRITE* busy_pointer_sprite; // MOUSEPTR2
+extern RLE_SPRITE* outline_no;          // OUTLNO
+extern RLE_SPRITE* outline_yes;         // OUTLYES
+extern RLE_SPRITE* outline_swap;        // OUTLSWAP
+extern RLE_SPRITE* panel_sprite;        // PANEL1
+extern RLE_SPRITE* timer_sprite;        // TIMER
+extern RLE_SPRITE* back_sprite[16];     // BACK000..015
+extern RLE_SPRITE* path_sprite[16];     // [1..15] = PATH000..014
+extern RLE_SPRITE* over_sprite[16];     // [1..15] = OVER000..014
+extern RLE_SPRITE* bara_sprite[16];     // north-south roll
+extern RLE_SPRITE* barb_sprite[16];     // north-west/south-east roll
+extern RLE_SPRITE* barc_sprite[16];     // north-east/south-west roll
+extern RLE_SPRITE* barx_sprite[16];     // leaving play
+extern RLE_SPRITE* arrin_no[6];
+extern RLE_SPRITE* arrin_yes[6];
+extern RLE_SPRITE* arrout_no[6];
+extern RLE_SPRITE* arrout_yes[6];
+
+// number >= 0: "KDATA\LEVSET%02d.DAT"; negative: path as given (DOS form).
+// 0 when loaded, -1 when the datafile could not be loaded.
+int load_tileset(const char* path, int number);
+
+// Releases the tileset (if any) and empties every slot.
+void unload_tileset();
