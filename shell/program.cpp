@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/level_editor.h"
@@ -46,8 +47,21 @@ static void start_sound()
     install_mod(12);
 }
 
+// Developer hook for end-to-end tests: with KEGTON_START=game the program
+// plays one game of the current list at once, then leaves as if the menu's
+// leave item had been chosen.
+static bool start_with_game()
+{
+    const char* start = std::getenv("KEGTON_START");
+    return start && std::strcmp(start, "game") == 0;
+}
+
 static void main_loop()
 {
+    if (start_with_game()) {
+        run_game_sequence();
+        return;
+    }
     for (;;) {
         int choice = run_main_menu(common_datafile);
         if (choice == MENU_PLAY)
