@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Completing the last level of a list shows the list's ending picture with
+# its text until a click, then the high-score table, where the new row's
+# level column reads "end".
+source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/scratch_list.bash"
+shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+
+e2e_setup
+# The first shipped level with one barrel, released after 3 seconds at full
+# speed; one swap (its winning input) routes it home.
+level_variant "$shipped" "$E2E_TMP/one.kgt" 'BARRELSPEED=0' \
+    'START0=X3,Y4,F180,D400,B1,A8,;' 'END4=X3,Y12,F3000,D700,B1,A1,;'
+/usr/bin/convert -size 640x480 gradient:navy-orange -type Palette -colors 32 "BMP3:$E2E_TMP/end.bmp"
+scratch_list ENDING '1 1 Ending Trials\r\nEvery barrel is home.\r\n\r\nWell rolled!\r\n' \
+    "$E2E_TMP/one.kgt" -- "$E2E_TMP/end.bmp"
+export KEGTON_START=game
+
+e2e_start_game
+e2e_wait_picture
+e2e_click 320 240            # past the intro screen
+sleep 1
+e2e_click 466 240            # pick up the path ...
+sleep 0.3
+e2e_click 270 240            # ... and put it down where the barrel needs it
+
+# The ending: the picture's navy top and orange bottom, text in the middle.
+for i in $(seq 150); do
+    e2e_shot "$E2E_TMP/ending.png"
+    top=$(e2e_pixel "$E2E_TMP/ending.png" 5 5)
+    bottom=$(e2e_pixel "$E2E_TMP/ending.png" 5 475)
+    IFS=, read -r tr tg tb <<<"$top"
+    IFS=, read -r br bg bb <<<"$bottom"
+    [ "$tb" -gt "$tr" ] && [ "$br" -gt "$bb" ] && [ "$br" -gt 150 ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the ending"
+    sleep 0.2
+done
+[ "$br" -gt 150 ] || fail "no ending picture (top $top, bottom $bottom)"
+sleep 0.3
+e2e_shot "$E2E_TMP/ending.png"
+text=$(e2e_region_mean "$E2E_TMP/ending.png" 300x60+170+210)
+plain=$(e2e_region_mean "$E2E_TMP/ending.png" 300x60+170+120)
+awk -v t="$text" -v p="$plain" 'BEGIN { exit !(t != p) }' || fail "no ending text"
+# Keys do not end the ending; a click does.
+e2e_key Escape
+sleep 0.5
+e2e_shot "$E2E_TMP/still.png"
+[ "$(e2e_pixel "$E2E_TMP/still.png" 5 475)" = "$bottom" ] || fail "a key ended the ending"
+e2e_click 320 240
+
+wait_for_pixel 15 92 90 255,0,0
+e2e_shot "$E2E_TMP/table.png"
+end_mark=$(/usr/bin/convert "$E2E_TMP/table.png" -crop 14x20+566+94 +repage -format '%[fx:maxima]' info:)
+[ "$end_mark" != 0 ] || fail "the new row's level is not \"end\""
+e2e_type "Finisher"
+DISPLAY="$E2E_DISPLAY" xdotool key Return
+wait_for_pixel 5 92 90 0,0,0
+e2e_key space
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
+grep -A3 $'^entry=0\r$' "$E2E_WORK/KDATA/ENDING.HIS" | tr -d '\r' | sed -n '2p;4p' | paste -sd' ' |
+    grep -qx 'Finisher -1' || fail "the finished game was not saved with level -1"
+echo "ok: completed list shows the ending, then \"end\" in the table"
