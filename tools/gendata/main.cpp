@@ -1,4 +1,4 @@
-// gendata KIND DIR: writes the sources of one generated datafile into DIR,
+// gendata KIND DIR [DATA]: writes the sources of one generated datafile into DIR,
 // with DIR/manifest.txt listing its objects in index order.
 #include <allegro.h>
 #include <cerrno>
@@ -15,14 +15,18 @@ struct generator {
 
 static const generator generators[] = {
     {"common", make_common},
+    {"deflevs", make_default_list},
+    {"kegton2", make_second_list},
 };
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: gendata KIND DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: gendata KIND DIR [DATA]\n");
         return 2;
     }
+    if (argc == 4)
+        data_source_root = argv[3];
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return 1;
     set_color_depth(8);

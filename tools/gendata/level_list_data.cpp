@@ -1,0 +1,154 @@
+// Level-list datafiles: CONTROL and LEVEL01.. come from the texts in
+// data/lists/<LIST>/, the ending picture END and its palette ENDPAL are drawn
+// here: an evening over the cooperage yard, a stack of barrels in front.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "tools/gendata/art.h"
+#include "tools/gendata/gendata.h"
+
+std::string data_source_root = "data";
+
+namespace {
+
+// ENDPAL: sky 1..63, hills 64..79, ground 80..111, wood 112..159,
+// iron 160..175, sun 176..191, black 254 and white 255 for the text.
+enum { SKY = 1, SKY_LAST = 63, HILL = 64, HILL_LAST = 79, GROUND = 80, GROUND_LAST = 111,
+       WOOD = 112, WOOD_LAST = 159, IRON = 160, IRON_LAST = 175, SUN = 176, SUN_LAST = 191,
+       INK = 254, WHITE = 255 };
+
+struct scene_colours {
+    RGB sky_top, sky_bottom, sun;
+};
+
+const scene_colours evening{{8, 6, 24, 0}, {63, 36, 14, 0}, {63, 58, 30, 0}};
+const scene_colours night{{2, 2, 10, 0}, {18, 16, 40, 0}, {58, 58, 52, 0}};
+
+void build_end_palette(PALETTE pal, const scene_colours& s)
+{
+    std::memset(pal, 0, sizeof(PALETTE));
+    palette_ramp(pal, SKY, SKY_LAST, s.sky_top, s.sky_bottom);
+    palette_ramp(pal, HILL, HILL_LAST, RGB{10, 8, 16, 0}, RGB{4, 3, 8, 0});
+    palette_ramp(pal, GROUND, GROUND_LAST, RGB{22, 16, 8, 0}, RGB{8, 5, 2, 0});
+    palette_ramp(pal, WOOD, WOOD_LAST, RGB{54, 34, 14, 0}, RGB{14, 7, 2, 0});
+    palette_ramp(pal, IRON, IRON_LAST, RGB{44, 44, 48, 0}, RGB{10, 10, 12, 0});
+    palette_ramp(pal, SUN, SUN_LAST, s.sun, s.sky_bottom);
+    palette_set(pal, INK, 0, 0, 0);
+    palette_set(pal, WHITE, 63, 63, 63);
+}
+
+// A barrel lying on its side, seen from the front: bulging staves, two
+// hoops, light from the upper left.
+void draw_barrel(BITMAP* b, int cx, int cy, int w, int h)
+{
+    for (int y = -h / 2; y <= h / 2; y++) {
+        double t = double(y) / (h / 2);
+        int half = int(w / 2 * (0.82 + 0.18 * std::sqrt(std::max(0.0, 1 - t * t))));
+        for (int x = -half; x <= half; x++) {
+            double u = double(x) / half;
+            int shade = int((u + 1) * 14 + (t + 1) * 8 + (((x + w) / 9) % 2) * 3);
+            putpixel(b, cx + x, cy + y, WOOD + std::min(WOOD_LAST - WOOD, std::max(0, shade)));
+        }
+    }
+    for (int hoop : {-h / 3, h / 3}) {
+        double t = double(hoop) / (h / 2);
+        int half = int(w / 2 * (0.82 + 0.18 * std::sqrt(1 - t * t)));
+        for (int x = -half; x <= half; x++)
+            for (int k = 0; k < 3; k++)
+                putpixel(b, cx + x, cy + hoop + k - 1,
+                         IRON + std::min(15, int((double(x) / half + 1) * 6) + k * 2));
+    }
+}
+
+BITMAP* draw_ending(bool at_night)
+{
+    BITMAP* b = create_bitmap(640, 480);
+    for (int y = 0; y < 480; y++)
+        hline(b, 0, y, 639, SKY + std::min(SKY_LAST - SKY, y * (SKY_LAST - SKY) / 330));
+    if (at_night) {
+        for (int i = 0; i < 90; i++)
+            putpixel(b, (i * 193) % 640, (i * 71) % 260, SUN + (i % 5));
+        circlefill(b, 500, 90, 34, SUN);
+        circlefill(b, 514, 80, 30, SKY + 8);
+    } else {
+        for (int r = 60; r > 0; r -= 4)
+            circlefill(b, 430, 300, r, SUN + (60 - r) / 4);
+    }
+    for (int x = 0; x < 640; x++) {
+        int hill = 300 + int(22 * std::sin(x / 70.0) + 12 * std::sin(x / 23.0 + 1));
+        vline(b, x, hill, 479, HILL + std::min(15, (x / 40) % 16));
+    }
+    for (int y = 340; y < 480; y++)
+        hline(b, 0, y, 639, GROUND + (y - 340) * (GROUND_LAST - GROUND) / 140);
+    // A stack of barrels: four, three, two, one.
+    const int w = 84, h = 64;
+    for (int row = 0; row < 4; row++)
+        for (int i = 0; i < 4 - row; i++)
+            draw_barrel(b, 180 + row * w / 2 + i * (w + 2), 430 - row * (h - 4), w, h);
+    return b;
+}
+
+bool read_file(const std::string& path, std::string& out)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char chunk[4096];
+    size_t n;
+    out.clear();
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        out.append(chunk, n);
+    std::fclose(f);
+    return true;
+}
+
+bool copy_file(const std::string& from, const std::string& to)
+{
+    std::string text;
+    if (!read_file(from, text))
+        return false;
+    FILE* f = std::fopen(to.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int make_level_list(const std::string& dir, const char* list, bool at_night)
+{
+    manifest m;
+    if (!open_manifest(m, dir))
+        return -1;
+    std::string source = data_source_root + "/lists/" + list + "/";
+    if (!copy_file(source + "CONTROL.TXT", dir + "/CONTROL.TXT")) {
+        std::fprintf(stderr, "gendata: %sCONTROL.TXT missing\n", source.c_str());
+        close_manifest(m);
+        return -1;
+    }
+    add_object(m, "DATA", "CONTROL.TXT", "CONTROL");
+    int levels = 0;
+    for (int n = 1; n < 100; n++) {
+        char name[16], file[24];
+        std::snprintf(name, sizeof name, "LEVEL%02d", n);
+        std::snprintf(file, sizeof file, "%s.KGT", name);
+        if (!copy_file(source + file, dir + "/" + file))
+            break;
+        add_object(m, "DATA", file, name);
+        levels++;
+    }
+    PALETTE pal;
+    build_end_palette(pal, at_night ? night : evening);
+    BITMAP* picture = draw_ending(at_night);
+    add_palette(m, pal, "endpal.pcx", "ENDPAL");
+    add_image(m, "RLE", picture, pal, "end.pcx", "END");
+    destroy_bitmap(picture);
+    close_manifest(m);
+    return levels > 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int make_default_list(const std::string& dir) { return make_level_list(dir, "DEFLEVS", false); }
+int make_second_list(const std::string& dir) { return make_level_list(dir, "KEGTON2", true); }
