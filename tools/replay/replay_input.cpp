@@ -69,6 +69,12 @@ static bool parse_event(const std::vector<std::string>& w, replay_event& e)
     return false;
 }
 
+static std::string trimmed(const std::string& line)
+{
+    size_t end = line.find_last_not_of(" \t\r\n");
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
 bool read_replay_input(const char* path, std::vector<replay_event>& events, std::string& error)
 {
     std::ifstream in(path);
@@ -89,12 +95,11 @@ bool read_replay_input(const char* path, std::vector<replay_event>& events, std:
         bool ok = parse_long(w[0], update) && update >= 0 &&
                   parse_event(std::vector<std::string>(w.begin() + 1, w.end()), e);
         if (ok && !events.empty() && update < events.back().update) {
-            error = std::string(path) + ":" + std::to_string(number) +
-                    ": update numbers must not decrease";
+            error = "input line " + std::to_string(number) + ": update numbers must not decrease";
             return false;
         }
         if (!ok) {
-            error = std::string(path) + ":" + std::to_string(number) + ": cannot read \"" + line + "\"";
+            error = "input line " + std::to_string(number) + ": cannot read \"" + trimmed(line) + "\"";
             return false;
         }
         e.update = update;
