@@ -87,7 +87,8 @@ int simulation_step()
 void check_barrel_supply()
 {
     clear_status();
-    int supply = barrels_on_board(), needed = 0;
+    // Counts come from the level file unchecked; sum them without overflow.
+    long long supply = barrels_on_board(), needed = 0;
     for (int i = 0; i < FIRST_END_POINT; i++)
         supply += points[i].count;
     for (int i = FIRST_END_POINT; i < POINT_COUNT; i++)
