@@ -58,6 +58,9 @@ TEST_F(game_reader, reads_every_value_of_a_level)
     EXPECT_EQ(board[7][4].back, 7);
     EXPECT_EQ(board[7][4].path, 4);
     EXPECT_EQ(board[17][9].back, 1);
+    // No LEVELTILESET: the level is drawn with tileset 1.
+    EXPECT_NE(tileset_datafile, nullptr);
+    EXPECT_NE(bara_sprite[0], nullptr);
 }
 
 TEST_F(game_reader, defaults_when_keys_are_missing)
@@ -271,6 +274,17 @@ TEST_F(game_reader, reads_level_objects_of_plain_and_encrypted_datafiles)
     packfile_password(nullptr);
     std::remove("GAMEREAD.DAT");
     std::remove("GAMECRYPT.DAT");
+}
+
+TEST_F(game_reader, named_tileset_is_loaded_by_its_path)
+{
+    ASSERT_EQ(read_game_level(fixture_level("LEVELTILESET=KDATA\\LEVSET01.DAT\r\n")), 0);
+    EXPECT_STREQ(level_tileset, "KDATA\\LEVSET01.DAT");
+    EXPECT_NE(tileset_datafile, nullptr);
+    // A tileset that cannot be loaded does not stop the level.
+    ASSERT_EQ(read_game_level(fixture_level("LEVELTILESET=KDATA\\NOSUCHSET.DAT\r\n")), 0);
+    EXPECT_EQ(tileset_datafile, nullptr);
+    EXPECT_EQ(back_sprite[0], nullptr);
 }
 
 }  // namespace

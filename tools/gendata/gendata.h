@@ -7,6 +7,8 @@ struct manifest;
 
 // Each writes its sources and a manifest into dir; 0 on success.
 int make_common(const std::string& dir);
+// The first tileset, KDATA\LEVSET01.DAT.
+int make_levset(const std::string& dir);
 
 // The ten sample objects 23..32 of the common datafile, in index order.
 void add_sound_effects(manifest& m);

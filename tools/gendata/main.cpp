@@ -15,6 +15,7 @@ struct generator {
 
 static const generator generators[] = {
     {"common", make_common},
+    {"levset", make_levset},
 };
 
 int main(int argc, char** argv)
