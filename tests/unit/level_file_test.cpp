@@ -8,10 +8,10 @@
 #include "level/level_file.h"
 #include "level/level_text.h"
 #include "tests/unit/level_text_fixtures.h"
+#include "tests/unit/test_datafile.h"
 
 namespace {
 
-const char file_path[] = "editor-file-test.kgt";
 
 std::string read_text_file(const char* path)
 {
@@ -29,6 +29,8 @@ std::string read_text_file(const char* path)
 
 int load_editor_text(const std::string& text)
 {
+    std::string name = test_file_name("kgt");
+    const char* file_path = name.c_str();
     if (!write_text_file(file_path, text))
         return -2;
     int r = load_level_file(file_path);
@@ -37,6 +39,8 @@ int load_editor_text(const std::string& text)
 }
 
 struct editor_file : ::testing::Test {
+    std::string name = test_file_name("kgt");
+    const char* file_path = name.c_str();
     void SetUp() override
     {
         editor_reset_level();

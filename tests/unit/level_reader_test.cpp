@@ -13,14 +13,13 @@
 
 namespace {
 
-const char level_path[] = "game-reader-test.kgt";
-
 int read_game_level(const std::string& text)
 {
-    if (!write_text_file(level_path, text))
+    std::string path = test_file_name("kgt");
+    if (!write_text_file(path.c_str(), text))
         return -2;
-    int r = load_game_level(level_path);
-    std::remove(level_path);
+    int r = load_game_level(path.c_str());
+    std::remove(path.c_str());
     return r;
 }
 

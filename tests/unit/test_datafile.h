@@ -2,8 +2,17 @@
 // writer, so that loader tests show exactly which objects they hold.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+// A file name of the running test's own, so that tests run side by side
+// never share a file.
+inline std::string test_file_name(const char* extension)
+{
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string("t-") + t->test_suite_name() + "-" + t->name() + "." + extension;
+}
 
 struct test_object {
     int type;          // DAT_RLE_SPRITE, DAT_BITMAP, DAT_PALETTE, DAT_FONT, DAT_DATA

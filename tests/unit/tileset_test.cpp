@@ -11,9 +11,9 @@
 
 namespace {
 
-const char set_path[] = "TILETEST.DAT";
-
 struct tileset_loader : ::testing::Test {
+    std::string name = test_file_name("DAT");
+    const char* set_path = name.c_str();
     void TearDown() override
     {
         unload_tileset();
