@@ -16,11 +16,12 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Reads digits at pos; stops growing at INT_MAX rather than overflowing.
-int read_digits(std::string_view text, size_t& pos)
+// Reads the digits at pos, up to end; stops growing at INT_MAX rather than
+// overflowing.
+int read_digits(std::string_view text, size_t& pos, size_t end)
 {
     long long value = 0;
-    while (pos < text.size() && is_digit(text[pos])) {
+    while (pos < end && is_digit(text[pos])) {
         value = value * 10 + (text[pos] - '0');
         if (value > INT_MAX)
             value = INT_MAX;
@@ -38,8 +39,7 @@ int read_signed(std::string_view text, size_t pos, size_t end)
     bool negative = false;
     if (pos < end && (text[pos] == '-' || text[pos] == '+'))
         negative = text[pos++] == '-';
-    std::string_view digits = text.substr(0, end);
-    int value = read_digits(digits, pos);
+    int value = read_digits(text, pos, end);
     return negative ? -value : value;
 }
 
@@ -86,7 +86,7 @@ int level_find_int(std::string_view text, const char* key)
         pos++;
     if (pos >= text.size())
         return -1;
-    return read_digits(text, pos);
+    return read_digits(text, pos, text.size());
 }
 
 int level_find_text(std::string_view text, const char* key)
