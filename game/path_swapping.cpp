@@ -23,12 +23,6 @@ bool barrel_in_cell(int col, int row)
     return false;
 }
 
-// A value read from a level file may lie outside the sprite tables.
-static RLE_SPRITE* cell_sprite(RLE_SPRITE* const* table, int index, int first)
-{
-    return (index >= first && index <= 15) ? table[index] : nullptr;
-}
-
 static void draw_sprite_if_any(BITMAP* bmp, RLE_SPRITE* sprite, int x, int y)
 {
     if (sprite)
@@ -53,9 +47,10 @@ void redraw_cell(int col, int row)
         return;
     const board_cell& cell = board[row][col];
     screen_point at = cell_origin(col, row);
-    draw_sprite_if_any(board_picture, cell_sprite(back_sprite, cell.back, 0), at.x, at.y);
-    draw_sprite_if_any(board_picture, cell_sprite(path_sprite, cell.path, 1), at.x, at.y);
-    draw_sprite_if_any(board_picture, cell_sprite(over_sprite, cell.over, 1), at.x, at.y);
+    // Path and overlay 0 have no picture: their slots stay empty.
+    draw_sprite_if_any(board_picture, sprite_for(back_sprite, cell.back), at.x, at.y);
+    draw_sprite_if_any(board_picture, sprite_for(path_sprite, cell.path), at.x, at.y);
+    draw_sprite_if_any(board_picture, sprite_for(over_sprite, cell.over), at.x, at.y);
     if (back_page)
         blit(board_picture, back_page, at.x, at.y, at.x, at.y, CELL_SIZE, CELL_SIZE);
     add_pending_cell(col, row, at);
