@@ -39,9 +39,6 @@ protected:
 
     static void set_point(int k, int col, int row, int f, int d, int b, int a)
     {
-        int launch = 0;
-        while (a && !(a & (1 << launch)))
-            launch++;
-        points[k] = {col, row, f, f, d, b, b, a, launch};
+        points[k] = {col, row, f, f, d, b, b, a, lowest_side(a)};
     }
 };
