@@ -91,6 +91,18 @@ extern int run_level_number, score_to_beat;
 // Empties the model before a level is read.
 void reset_level();
 
+// The cell at (col, row), or null outside the 18x10 board. Cells hold what
+// the level file gave them: back, path and over may lie outside 0..15 and
+// points outside the board, so index sprite tables through sprite_for
+// (level/tileset.h) and the board through this.
+board_cell* board_cell_at(int col, int row);
+
+// The lowest side (0..5) whose bit is set in side_mask; 0 when none is.
+int lowest_side(int side_mask);
+
+// Side bits of a point's A value; the game's model keeps no others.
+enum { SIDE_BITS = 0x3f };
+
 // The game's level reader: a plain file or "FILE.DAT#OBJECT" (DOS path).
 // 0 when read, -1 when refused.
 int load_game_level(const char* path);

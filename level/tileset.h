@@ -29,9 +29,21 @@ extern RLE_SPRITE* arrin_yes[6];
 extern RLE_SPRITE* arrout_no[6];
 extern RLE_SPRITE* arrout_yes[6];
 
+// The sprite of a table entry for a value taken from a level (back, path,
+// over, a side, a frame), or null when the value lies outside the table or
+// the tileset lacks it. Level files are not range-checked, so every lookup
+// with a value from the board goes through this.
+template <int N>
+RLE_SPRITE* sprite_for(RLE_SPRITE* const (&table)[N], int value)
+{
+    return value >= 0 && value < N ? table[value] : nullptr;
+}
+
 // number >= 0: "KDATA\LEVSET%02d.DAT"; negative: path as given (DOS form).
 // 0 when loaded, -1 when the datafile could not be loaded.
 int load_tileset(const char* path, int number);
 
-// Releases the tileset (if any) and empties every slot.
+// Releases the tileset (if any) and empties every slot. If the tileset's font
+// replaced common_font, the font held before it comes back, so common_font
+// never points into a released datafile.
 void unload_tileset();

@@ -1,0 +1,149 @@
+// The game's tileset loader: sprites are found by the first characters of
+// their NAME property, so a tileset may hold anything else besides.
+#include "level/tileset.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/common_data.h"
+#include "shell/paths.h"
+
+DATAFILE* tileset_datafile = nullptr;
+RGB* level_palette = nullptr;
+
+RLE_SPRITE* pointer_sprite = nullptr;
+RLE_SPRITE* busy_pointer_sprite = nullptr;
+RLE_SPRITE* outline_no = nullptr;
+RLE_SPRITE* outline_yes = nullptr;
+RLE_SPRITE* outline_swap = nullptr;
+RLE_SPRITE* panel_sprite = nullptr;
+RLE_SPRITE* timer_sprite = nullptr;
+RLE_SPRITE* back_sprite[16];
+RLE_SPRITE* path_sprite[16];
+RLE_SPRITE* over_sprite[16];
+RLE_SPRITE* bara_sprite[16];
+RLE_SPRITE* barb_sprite[16];
+RLE_SPRITE* barc_sprite[16];
+RLE_SPRITE* barx_sprite[16];
+RLE_SPRITE* arrin_no[6];
+RLE_SPRITE* arrin_yes[6];
+RLE_SPRITE* arrout_no[6];
+RLE_SPRITE* arrout_yes[6];
+
+namespace {
+
+// The font common_font held before a tileset replaced it.
+FONT* font_before_tileset = nullptr;
+FONT* tileset_font = nullptr;
+
+struct single_slot {
+    const char* name;  // compared over its whole length
+    RLE_SPRITE** slot;
+};
+
+const single_slot single_slots[] = {
+    {"MOUSEPTR1", &pointer_sprite}, {"MOUSEPTR2", &busy_pointer_sprite},
+    {"OUTLNO", &outline_no},        {"OUTLYES", &outline_yes},
+    {"OUTLSWAP", &outline_swap},    {"PANEL1", &panel_sprite},
+    {"TIMER", &timer_sprite},
+};
+
+struct numbered_slots {
+    const char* format;  // the pattern, "%03d" last
+    int count;           // numbers 0..count-1 are tried
+    int first_entry;     // number n fills table[n + first_entry]
+    RLE_SPRITE** table;
+};
+
+const numbered_slots numbered[] = {
+    {"BACK%03d", 16, 0, back_sprite},  {"PATH%03d", 15, 1, path_sprite},
+    {"OVER%03d", 15, 1, over_sprite},  {"BARA%03d", 16, 0, bara_sprite},
+    {"BARB%03d", 16, 0, barb_sprite},  {"BARC%03d", 16, 0, barc_sprite},
+    {"BARX%03d", 16, 0, barx_sprite},  {"ARRINN%03d", 6, 0, arrin_no},
+    {"ARRINY%03d", 6, 0, arrin_yes},   {"ARROUTN%03d", 6, 0, arrout_no},
+    {"ARROUTY%03d", 6, 0, arrout_yes},
+};
+
+bool name_begins_with(const char* name, const char* pattern)
+{
+    return std::strncmp(name, pattern, std::strlen(pattern)) == 0;
+}
+
+void clear_slots()
+{
+    for (const single_slot& s : single_slots)
+        *s.slot = nullptr;
+    for (const numbered_slots& n : numbered)
+        for (int i = 0; i < n.count + n.first_entry; i++)
+            n.table[i] = nullptr;
+    level_palette = nullptr;
+}
+
+void fill_sprite_slots(const char* name, RLE_SPRITE* sprite)
+{
+    for (const single_slot& s : single_slots)
+        if (name_begins_with(name, s.name))
+            *s.slot = sprite;
+    for (const numbered_slots& n : numbered)
+        for (int i = 0; i < n.count; i++) {
+            char pattern[16];
+            std::snprintf(pattern, sizeof pattern, n.format, i);
+            if (name_begins_with(name, pattern))
+                n.table[i + n.first_entry] = sprite;
+        }
+}
+
+void take_font(FONT* f)
+{
+    if (!tileset_font)
+        font_before_tileset = common_font;
+    tileset_font = f;
+    common_font = f;
+}
+
+void take_object(const DATAFILE& object)
+{
+    if (object.type == DAT_PALETTE) {
+        level_palette = static_cast<RGB*>(object.dat);
+    } else if (object.type == DAT_FONT) {
+        take_font(static_cast<FONT*>(object.dat));
+    } else if (object.type == DAT_RLE_SPRITE) {
+        const char* name = get_datafile_property(&object, DAT_NAME);
+        if (name && name[0])
+            fill_sprite_slots(name, static_cast<RLE_SPRITE*>(object.dat));
+    }
+}
+
+}  // namespace
+
+void unload_tileset()
+{
+    if (tileset_font && common_font == tileset_font)
+        common_font = font_before_tileset;
+    tileset_font = nullptr;
+    font_before_tileset = nullptr;
+    if (tileset_datafile)
+        unload_datafile(tileset_datafile);
+    tileset_datafile = nullptr;
+    clear_slots();
+}
+
+int load_tileset(const char* path, int number)
+{
+    packfile_password(nullptr);
+    unload_tileset();
+    char numbered_path[32];
+    if (number >= 0) {
+        std::snprintf(numbered_path, sizeof numbered_path, "KDATA\\LEVSET%02d.DAT", number);
+        path = numbered_path;
+    }
+    if (!path)
+        return -1;
+    tileset_datafile = load_datafile(to_host_path(path).text);
+    if (!tileset_datafile)
+        return -1;
+    for (DATAFILE* d = tileset_datafile; d->type != DAT_END; d++)
+        take_object(*d);
+    return 0;
+}
