@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "level/level_lists.h"
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 #include "shell/common_data.h"
 #include "shell/pages.h"
 #include "shell/paths.h"
+#include "scratch_kdata.h"
 
 namespace {
 
@@ -215,6 +217,33 @@ TEST_F(table_screen, typing_edits_and_the_28th_character_ends_entry)
     EXPECT_EQ(fed_keys.size(), 2u) << "entry ends without waiting for Enter";
     for (BITMAP* page : {back_page, spare_page})
         EXPECT_EQ(getpixel(page, 92, 30 + 100), 112) << "the red frame stays";
+}
+
+TEST_F(table_screen, skipped_for_a_refused_file_or_an_unreadable_list)
+{
+    scratch_kdata kdata;
+    write_test_datafile(kdata.path("LIST.DAT"), {{"CONTROL", "3 1 Listed\r\n"}});
+    int saved_list = levlistnum;
+    char saved_entry[CATALOGUE_NAME_MAX + 1];
+    std::strcpy(saved_entry, level_catalogue[1]);
+    levlistnum = 1;
+
+    // Each case returns without waiting for input: it would hang otherwise.
+    const std::string tampered = "version=1\r\nlevels=Listed\r\nchecksum=1\r\n";
+    kdata.write("LIST.HIS", tampered);
+    std::strcpy(level_catalogue[1], "LIST.DAT");
+    show_high_scores("KDATA\\LIST.DAT#", 5000, 3);
+    EXPECT_EQ(kdata.read("LIST.HIS"), tampered) << "a refused file is never overwritten";
+
+    std::strcpy(level_catalogue[1], "NOLIST.DAT");
+    show_high_scores("KDATA\\NOLIST.DAT#", 5000, 3);
+    EXPECT_EQ(kdata.read("NOLIST.HIS"), "");
+
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            ASSERT_EQ(getpixel(display, x, y), 0) << "nothing is shown";
+    std::strcpy(level_catalogue[1], saved_entry);
+    levlistnum = saved_list;
 }
 
 }  // namespace
