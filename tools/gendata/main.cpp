@@ -15,6 +15,7 @@ struct generator {
 
 static const generator generators[] = {
     {"common", make_common},
+    {"music", make_music},
 };
 
 int main(int argc, char** argv)
