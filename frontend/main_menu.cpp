@@ -3,6 +3,8 @@
 #include <allegro.h>
 
 #include "shell/common_data.h"
+#include "shell/mod_player.h"
+#include "shell/music.h"
 #include "shell/pages.h"
 #include "shell/program.h"
 #include "shell/waiting.h"
@@ -45,6 +47,8 @@ static void draw_placeholder(DATAFILE* data)
 
 int run_main_menu(DATAFILE* data)
 {
+    title_music = nullptr;
+    start_title_music();
     set_placeholder_palette(data);
     draw_placeholder(data);
     present_page(0);
@@ -52,5 +56,8 @@ int run_main_menu(DATAFILE* data)
     while (!key[KEY_ESC])
         yield_cpu();
     wait_key_released(KEY_ESC);
+    stop_mod();
+    destroy_mod(title_music);
+    title_music = nullptr;
     return MENU_LEAVE;
 }
