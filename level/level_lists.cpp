@@ -103,8 +103,8 @@ void split_control_record(control_record* record)
 
     int strict = 0, spaced = 0;
     for (int f = 0; f < 3; f++) {
-        record->field[f] = line + strict;
-        record->spaced_field[f] = line + spaced;
+        record->field_start[f] = strict;
+        record->spaced_field_start[f] = spaced;
         strict = field_after(line, strict, false);
         spaced = field_after(line, spaced, true);
     }
@@ -142,15 +142,15 @@ int read_control_record(control_record* record)
 
 int apply_control_record(const control_record* record)
 {
-    const char* count = record->field[0];
+    const char* count = record->field(0);
     if (levlistnum == 0) {
         if (count[0] != 'D')
             return -1;
         count++;
     }
     level_count = std::atoi(count);
-    progress_step = std::atoi(record->field[1]);
-    copy_text(list_title, record->field[2], CATALOGUE_NAME_MAX);
+    progress_step = std::atoi(record->field(1));
+    copy_text(list_title, record->field(2), CATALOGUE_NAME_MAX);
     return 0;
 }
 
@@ -167,7 +167,7 @@ int read_control_title(char* title, int size)
     static control_record record;
     if (size <= 0 || read_control_record(&record) != 0)
         return -1;
-    copy_text(title, record.spaced_field[2], size - 1);
+    copy_text(title, record.spaced_field(2), size - 1);
     return 0;
 }
 

@@ -36,12 +36,16 @@ struct control_record {
     // The first 256 bytes of the object with its first two spaces and every
     // byte below 32 or above 127 turned into 0; the extra byte stays 0.
     char buffer[CONTROL_LINE_BYTES + 1];
-    // As the game sequence reads them: each field starts one byte past the
-    // separator behind the one before ("D20 5 Title words").
-    const char* field[3];
-    // As the title readers find them: runs of separators between fields are
-    // skipped, so "12  4  Title" still gives the title.
-    const char* spaced_field[3];
+    // Offsets of the three fields as the game sequence reads them: each
+    // starts one byte past the separator behind the one before
+    // ("D20 5 Title words").
+    int field_start[3];
+    // As the title readers find them: runs of separators between fields
+    // are skipped.
+    int spaced_field_start[3];
+
+    const char* field(int i) const { return buffer + field_start[i]; }
+    const char* spaced_field(int i) const { return buffer + spaced_field_start[i]; }
 };
 
 // Reads the current list's control record (the object tried without, then

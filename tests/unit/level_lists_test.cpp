@@ -135,7 +135,7 @@ TEST(control_record, fields_of_the_first_line)
             EXPECT_EQ(progress_step, r.step) << r.line;
         }
         EXPECT_EQ(list_title, r.title) << r.line;
-        EXPECT_EQ(rec.spaced_field[2], r.spaced_title) << r.line;
+        EXPECT_EQ(rec.spaced_field(2), r.spaced_title) << r.line;
     }
 }
 
