@@ -3,6 +3,8 @@
 #include <allegro.h>
 
 #include "shell/common_data.h"
+#include "shell/mod_player.h"
+#include "shell/music.h"
 #include "shell/pages.h"
 #include "shell/program.h"
 #include "shell/sound.h"
@@ -63,8 +65,19 @@ static void draw_placeholder(DATAFILE* data, int hover, int px, int py)
     draw_rle_sprite(back_page, static_cast<RLE_SPRITE*>(data[COMMON_POINTER].dat), px - 3, py - 3);
 }
 
+static void stop_title_tune()
+{
+    if (!title_music)
+        return;
+    stop_mod();
+    destroy_mod(title_music);
+    title_music = nullptr;
+}
+
 int run_main_menu(DATAFILE* data)
 {
+    title_music = nullptr;
+    start_title_music();
     set_placeholder_palette(data);
     int last_hover = 0;
     for (;;) {
@@ -76,14 +89,18 @@ int run_main_menu(DATAFILE* data)
         }
         draw_placeholder(data, hover, px, py);
         present_page(0);
+        int choice = 0;
         if (key[KEY_ESC]) {
             wait_key_released(KEY_ESC);
-            return MENU_LEAVE;
-        }
-        if ((mouse_b & 1) && hover && item_results[hover - 1]) {
+            choice = MENU_LEAVE;
+        } else if ((mouse_b & 1) && hover && item_results[hover - 1]) {
             play_effect(hover == 5 ? SFX_LEAVE : SFX_CLICK, 1000);
             wait_buttons_released(1);
-            return item_results[hover - 1];
+            choice = item_results[hover - 1];
+        }
+        if (choice) {
+            stop_title_tune();
+            return choice;
         }
         wait_for_tick();
     }

@@ -33,6 +33,9 @@ int create_pages(BITMAP* display)
             destroy_pages();
             return -1;
         }
+        // Fresh memory holds anything; the first present must not show it.
+        clear_bitmap(back_page);
+        clear_bitmap(spare_page);
         return 0;
     }
     back_page = nullptr;
