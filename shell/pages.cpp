@@ -33,6 +33,9 @@ int create_pages(BITMAP* display)
             destroy_pages();
             return -1;
         }
+        // New memory is not cleared: start-up presents before anything draws.
+        clear_bitmap(back_page);
+        clear_bitmap(spare_page);
         return 0;
     }
     back_page = nullptr;
