@@ -33,7 +33,7 @@ int create_pages(BITMAP* display)
             destroy_pages();
             return -1;
         }
-        // New memory is not cleared: start-up presents before anything draws.
+        // Fresh memory holds anything; the first present must not show it.
         clear_bitmap(back_page);
         clear_bitmap(spare_page);
         return 0;

@@ -1,5 +1,7 @@
 // The player's settings, read from KDATA\KPREFS.TXT at start-up and written
-// back at the end of the program and when the options screen closes.
+// back at the end of the program and when the options screen closes. The
+// file also carries the progress per level list (list_progress, in
+// level/level_lists.h) with a check against hand edits.
 #pragma once
 
 extern int modvol;            // music volume 0..255, 0 = no music
@@ -12,5 +14,14 @@ extern int pointerbrightness;
 extern int panelbrightness;
 extern int textbrightness;
 
+// Called right after load_level_catalogue: a missing file keeps the
+// defaults; progress that fails its check is reset with a message.
 void load_preferences();
 void save_preferences();
+
+// The check written after the progress values. It covers the first three
+// lists only; changing any one of them changes the check.
+int progress_check(int first, int second, int third);
+
+// Tests: every setting back to its value before the file is read.
+void reset_preferences();

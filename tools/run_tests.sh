@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test: unit and tool tests, the end-to-end tests under Xvfb, and
-# the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the unit and replay tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Exits non-zero on any failure. Expects tools/setup.sh to have run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -11,13 +11,13 @@ status=0
 (cd build && ctest --output-on-failure -L e2e) || status=1
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKEGTON_SANITIZE=ON -DKEGTON_BENCHMARKS=OFF >/dev/null &&
-    cmake --build build-sanitize -j "$(nproc)" --target unit_tests kdata || status=1
+    cmake --build build-sanitize -j "$(nproc)" --target unit_tests kegton-replay kdata || status=1
 (
     cd build-sanitize &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS="suppressions=$PWD/../tests/sanitizer/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --output-on-failure -j "$(nproc)" -L unit
+    ctest --output-on-failure -j "$(nproc)" -L 'unit|replay'
 ) || status=1
 
 exit $status

@@ -18,6 +18,7 @@ static const generator generators[] = {
     {"deflevs", make_default_list},
     {"kegton2", make_second_list},
     {"levset", make_levset},
+    {"music", make_music},
 };
 
 int main(int argc, char** argv)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Progress edited by hand in KPREFS.TXT: before the game's screen opens the
+# library shows "Invalid progress in KPREFS.TXT, reset to 0" (under X, a
+# small message box), and once it is confirmed the game starts with all
+# progress at 0 and the other settings of the file in force, and writes
+# them back that way.
+source "$(dirname "$0")/harness.sh"
+e2e_setup
+printf 'Kegton V1.0 Preferences file\r\nmousespeed=4\r\nprogress=5,0,123;\r\n' > "$E2E_WORK/KDATA/KPREFS.TXT"
+e2e_start_game
+e2e_wait_picture
+e2e_shot "$E2E_TMP/message.png"
+# The message box: a light box in the middle of an otherwise dark screen.
+box=$(e2e_region_mean "$E2E_TMP/message.png" 300x40+170+215)
+awk -v m="$box" 'BEGIN { exit !(m > 0.5) }' || fail "no message box (mean $box)"
+e2e_key Return
+sleep 1.5
+e2e_shot "$E2E_TMP/menu.png"
+logo=$(e2e_region_mean "$E2E_TMP/menu.png" 480x100+90+40)
+awk -v m="$logo" 'BEGIN { exit !(m > 0.05) }' || fail "the game did not go on after the message (mean $logo)"
+sleep 0.5
+e2e_key Escape
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
+prefs="$E2E_WORK/KDATA/KPREFS.TXT"
+grep -q "^mousespeed=4" "$prefs" || fail "the other settings were lost: $(cat "$prefs")"
+grep -q "^progress=0,0," "$prefs" || fail "progress not reset: $(grep progress "$prefs")"
+echo "ok: tampered progress reset"

@@ -1,0 +1,187 @@
+// kegton-replay: plays one level headless with the game's own logic update,
+// feeding it recorded mouse and key input, and prints how the level ended.
+//
+//   kegton-replay [--log] [--frames DIR --every N] [--max-updates N] LEVEL [INPUT]
+//
+// Run in a folder that holds KDATA. LEVEL is a level file or a datafile
+// object ("KDATA\DEFLEVS.DAT#LEVEL01"). The last line printed is
+// "result=won|lost|abandoned|timeout score=<score> updates=<n>".
+#include <allegro.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/board.h"
+#include "game/level_logic.h"
+#include "level/tileset.h"
+#include "shell/common_data.h"
+#include "shell/paths.h"
+#include "shell/sound.h"
+#include "tools/replay/replay_input.h"
+
+enum { EXIT_PLAYED = 0, EXIT_UNLOADABLE = 1, EXIT_USAGE = 2 };
+
+struct replay_options {
+    bool log = false;
+    const char* frames_dir = nullptr;
+    long frames_every = 0;
+    long max_updates = 216000;   // an hour of play
+    const char* level = nullptr;
+    const char* input = nullptr;
+};
+
+// The update being run, for the effect log.
+static long current_update = 0;
+
+static void log_effect(int index)
+{
+    std::printf("%ld effect %d\n", current_update, index);
+}
+
+// Called after every update that did not end the level; pictures of the
+// board will be taken here.
+static void (*frame_hook)(long update) = nullptr;
+
+static int usage(const char* message)
+{
+    std::fprintf(stderr, "kegton-replay: %s\n"
+                 "usage: kegton-replay [--log] [--frames DIR --every N] [--max-updates N] LEVEL [INPUT]\n",
+                 message);
+    return EXIT_USAGE;
+}
+
+static bool read_count(const char* text, long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return text[0] != '\0' && *end == '\0' && errno == 0 && value > 0;
+}
+
+// 0 when the options are usable, else the exit status.
+static int parse_options(int argc, char** argv, replay_options& o)
+{
+    std::vector<const char*> names;
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        bool has_value = i + 1 < argc;
+        if (!std::strcmp(a, "--log")) {
+            o.log = true;
+        } else if (!std::strcmp(a, "--frames") && has_value) {
+            o.frames_dir = argv[++i];
+        } else if (!std::strcmp(a, "--every") && has_value) {
+            if (!read_count(argv[++i], o.frames_every))
+                return usage("--every needs a number above 0");
+        } else if (!std::strcmp(a, "--max-updates") && has_value) {
+            if (!read_count(argv[++i], o.max_updates))
+                return usage("--max-updates needs a number above 0");
+        } else if (a[0] == '-' && a[1] == '-') {
+            return usage((std::string("unknown or incomplete option ") + a).c_str());
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (names.empty() || names.size() > 2)
+        return usage("give a level and at most one input file");
+    o.level = names[0];
+    o.input = names.size() == 2 ? names[1] : nullptr;
+    if (o.frames_dir || o.frames_every)
+        return usage("--frames and --every are not available yet");
+    return 0;
+}
+
+// The font for pictures of the board; the effects are only logged, so the
+// shell's common datafile stays unset and nothing is played.
+static DATAFILE* load_common_font()
+{
+    DATAFILE* common = load_datafile(to_host_path("KDATA\\COMMON.DAT").text);
+    if (common)
+        common_font = static_cast<FONT*>(common[COMMON_FONT].dat);
+    return common;
+}
+
+// As a level run sets a level up, without intro, fades or waiting.
+static bool set_up_replay_level(const char* path)
+{
+    score = 0;
+    run_level_number = -1;
+    score_to_beat = 9999999;
+    reset_level();
+    if (load_game_level(path) != 0)
+        return false;
+    start_level_state();
+    return true;
+}
+
+static const char* result_name(int result)
+{
+    switch (result) {
+    case LEVEL_WON: return "won";
+    case LEVEL_LOST: return "lost";
+    case LEVEL_ABANDONED: return "abandoned";
+    default: return "timeout";
+    }
+}
+
+// Runs updates until the level ends or the limit; returns the result and
+// the number of updates made in `updates`.
+static int play_replay(const replay_options& o, const std::vector<replay_event>& events, long& updates)
+{
+    size_t next_event = 0;
+    mouse_x = mouse_y = mouse_b = 0;
+    std::memset(const_cast<char*>(key), 0, KEY_MAX);
+    for (updates = 0; updates < o.max_updates;) {
+        while (next_event < events.size() && events[next_event].update <= updates)
+            apply_replay_event(events[next_event++]);
+        current_update = updates;
+        int result = update_level();
+        updates++;
+        if (result != LEVEL_GOES_ON)
+            return result;
+        if (frame_hook)
+            frame_hook(updates - 1);
+    }
+    return LEVEL_GOES_ON;
+}
+
+int main(int argc, char** argv)
+{
+    replay_options o;
+    if (int status = parse_options(argc, argv, o))
+        return status;
+    std::vector<replay_event> events;
+    std::string error;
+    if (o.input && !read_replay_input(o.input, events, error)) {
+        std::fprintf(stderr, "kegton-replay: %s\n", error.c_str());
+        return EXIT_USAGE;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "kegton-replay: cannot start Allegro\n");
+        return EXIT_UNLOADABLE;
+    }
+    set_color_depth(8);
+    DATAFILE* common = load_common_font();
+    if (o.log)
+        set_effect_listener(log_effect);
+
+    int status = EXIT_PLAYED;
+    if (!set_up_replay_level(o.level)) {
+        std::printf("result=unloadable\n");
+        status = EXIT_UNLOADABLE;
+    } else {
+        long updates = 0;
+        int result = play_replay(o, events, updates);
+        std::printf("result=%s score=%d updates=%ld\n", result_name(result), score, updates);
+    }
+    std::fflush(stdout);
+
+    set_effect_listener(nullptr);
+    free_level_state();
+    unload_tileset();
+    if (common)
+        unload_datafile(common);
+    return status;
+}
