@@ -153,6 +153,36 @@ TEST_F(board_drawing, score_turns_red_above_the_score_to_beat_and_clocks_at_ten_
     destroy_bitmap(area);
 }
 
+struct position_case {
+    int entry_side, heading, progress;
+    int dx, dy;  // from the sprite centred on the cell
+};
+
+TEST_F(board_drawing, barrels_move_from_the_entry_edge_to_the_centre_and_on_to_the_exit_edge)
+{
+    const position_case cases[] = {
+        {SIDE_N, SIDE_S, 0, 0, -32},    // on the north edge
+        {SIDE_N, SIDE_S, 31, 0, -1},
+        {SIDE_N, SIDE_S, 32, 0, 0},     // second half: towards the heading
+        {SIDE_N, SIDE_S, 63, 0, 31},
+        {SIDE_NE, SIDE_S, 10, 16, -11},
+        {SIDE_SE, SIDE_N, 5, 20, 13},
+        {SIDE_N, SIDE_SW, 40, -7, 4},
+        {SIDE_N, SIDE_NW, 60, -22, -15},
+        {SIDE_S, SIDE_NE, 0, 0, 31},
+        {7, SIDE_N, 3, 0, 0},           // no such side: the centre
+    };
+    for (int row : {6, 7}) {
+        screen_point cell = cell_origin(3, row);
+        for (const position_case& c : cases) {
+            barrel b{nullptr, nullptr, c.entry_side, c.heading, 3, row, c.progress, 0, 1};
+            screen_point at = barrel_position(&b);
+            EXPECT_EQ(at.x, cell.x + 24 + c.dx) << c.entry_side << " " << c.heading << " " << c.progress;
+            EXPECT_EQ(at.y, cell.y + 24 + c.dy) << c.entry_side << " " << c.heading << " " << c.progress;
+        }
+    }
+}
+
 TEST_F(board_drawing, barrels_pass_under_the_overlays_of_their_cells_and_the_one_behind)
 {
     make_board_picture();

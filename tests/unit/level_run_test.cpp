@@ -46,6 +46,7 @@ std::string write_level(const char* name, const char* tileset)
 
 TEST_F(level_run, a_level_that_cannot_be_read_returns_at_once_without_intro)
 {
+    free_tileset();  // the run empties the slots on its way out
     tick_clock clock;
     mark_display();
     FONT* font_before = common_font;
