@@ -169,7 +169,7 @@ BITMAP* cut_piece(BITMAP* logo, const piece& p)
 // --- font ---------------------------------------------------------------------
 
 // A proportional colour font drawn from the library's 8x8 glyphs: doubled in
-// height, emboldened, shaded from entry 176 (top) to 183 (bottom).
+// height, emboldened where no gap closes, shaded from entry 176 (top) to 183 (bottom).
 BITMAP* draw_font_grid()
 {
     const int first = 32, last = 126, per_row = 16, height = 16;
@@ -193,7 +193,10 @@ BITMAP* draw_font_grid()
         for (int y = 0; y < height; y++)
             for (int x = 0; x < w; x++) {
                 int sx = x + minx, sy = y / 2;
-                bool on = maxx >= 0 && ((sx < 8 && getpixel(src, sx, sy)) || (sx - 1 >= minx && sx - 1 < 8 && getpixel(src, sx - 1, sy)));
+                // Embolden to the right, but never close a one-pixel gap
+                // (the strokes of M, W and m would run together).
+                auto src_at = [&](int px) { return px >= minx && px < 8 && getpixel(src, px, sy) != 0; };
+                bool on = maxx >= 0 && (src_at(sx) || (src_at(sx - 1) && !src_at(sx + 1)));
                 if (on)
                     putpixel(g, x, y, FONT_FIRST + y / 2);
             }

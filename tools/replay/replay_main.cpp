@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/board_drawing.h"
 #include "game/level_logic.h"
+#include "game/level_run.h"
 #include "level/tileset.h"
 #include "shell/common_data.h"
+#include "shell/pages.h"
 #include "shell/paths.h"
 #include "shell/sound.h"
 #include "tools/replay/replay_input.h"
@@ -41,8 +44,8 @@ static void log_effect(int index)
     std::printf("%ld effect %d\n", current_update, index);
 }
 
-// Called after every update that did not end the level; pictures of the
-// board will be taken here.
+// Called after every update that did not end the level: with --frames, the
+// pictures of the board are taken here.
 static void (*frame_hook)(long update) = nullptr;
 
 static int usage(const char* message)
@@ -88,9 +91,64 @@ static int parse_options(int argc, char** argv, replay_options& o)
         return usage("give a level and at most one input file");
     o.level = names[0];
     o.input = names.size() == 2 ? names[1] : nullptr;
-    if (o.frames_dir || o.frames_every)
-        return usage("--frames and --every are not available yet");
+    if ((o.frames_dir != nullptr) != (o.frames_every != 0))
+        return usage("--frames DIR and --every N go together");
     return 0;
+}
+
+// ---- Pictures of the board (--frames DIR --every N) -------------------------
+
+static const char* frames_dir = nullptr;
+static long frames_every = 0;
+static long last_frame_saved = -1;
+static BITMAP* frames_display = nullptr;
+
+static void stop_frames()
+{
+    destroy_level_bitmaps();
+    destroy_pages();
+    if (frames_display)
+        destroy_bitmap(frames_display);
+    frames_display = nullptr;
+}
+
+// Memory pages, the board picture and the gauge colours, as a level run
+// makes them, with the level palette set as it is (no brightness, no fade).
+static bool start_frames()
+{
+    if (!tileset_can_draw_level()) {
+        std::fprintf(stderr, "kegton-replay: the level's tileset cannot draw it\n");
+        return false;
+    }
+    flip_type = 3;
+    frames_display = create_bitmap(640, 480);
+    if (!frames_display || create_pages(frames_display) != 0 || make_level_bitmaps() != 0) {
+        stop_frames();
+        return false;
+    }
+    set_palette(level_palette);
+    paint_board_everywhere();
+    take_level_colours();
+    return true;
+}
+
+// The game's own frame drawing; the page it presented is saved, named after
+// the number of updates made so far.
+static void save_frame(long updates_done)
+{
+    draw_frame();
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame%06ld.bmp", updates_done);
+    std::string path = std::string(frames_dir) + name;
+    if (save_bitmap(path.c_str(), frames_display, level_palette) != 0)
+        std::fprintf(stderr, "kegton-replay: cannot write %s\n", path.c_str());
+    last_frame_saved = updates_done;
+}
+
+static void frame_every_n(long update)
+{
+    if ((update + 1) % frames_every == 0)
+        save_frame(update + 1);
 }
 
 // The font for pictures of the board; the effects are only logged, so the
@@ -171,14 +229,23 @@ int main(int argc, char** argv)
     if (!set_up_replay_level(o.level)) {
         std::printf("result=unloadable\n");
         status = EXIT_UNLOADABLE;
+    } else if (o.frames_dir && !start_frames()) {
+        status = EXIT_UNLOADABLE;
     } else {
+        frames_dir = o.frames_dir;
+        frames_every = o.frames_every;
+        if (frames_dir)
+            frame_hook = frame_every_n;
         long updates = 0;
         int result = play_replay(o, events, updates);
+        if (frames_dir && last_frame_saved != updates)
+            save_frame(updates);
         std::printf("result=%s score=%d updates=%ld\n", result_name(result), score, updates);
     }
     std::fflush(stdout);
 
     set_effect_listener(nullptr);
+    stop_frames();
     free_level_state();
     unload_tileset();
     if (common)
