@@ -11,9 +11,13 @@ e2e_setup
 # speed; one swap (its winning input) routes it home.
 level_variant "$shipped" "$E2E_TMP/one.kgt" 'BARRELSPEED=0' \
     'START0=X3,Y4,F180,D400,B1,A8,;' 'END4=X3,Y12,F3000,D700,B1,A1,;'
-/usr/bin/convert -size 640x480 gradient:navy-orange -type Palette -colors 32 "BMP3:$E2E_TMP/end.bmp"
+/usr/bin/convert -size 640x480 gradient:navy-orange -dither None -colors 32 -type Palette "BMP3:$E2E_TMP/end.bmp"
 scratch_list ENDING '1 1 Ending Trials\r\nEvery barrel is home.\r\n\r\nWell rolled!\r\n' \
     "$E2E_TMP/one.kgt" -- "$E2E_TMP/end.bmp"
+# A table of small scores, so that the one barrel's worth qualifies.
+rows=()
+for i in 1 2 3 4 5 6 7 8 9 10; do rows+=("Small$i $((11 - i)) 1"); done
+scratch_scores ENDING 'Ending Trials' "${rows[@]}"
 export KEGTON_START=game
 
 e2e_start_game

@@ -48,7 +48,8 @@ awk -v c="$colour" 'BEGIN { exit !(c > 0.05) }' || fail "resumed picture not in 
 # The countdown runs out; the table opens with the red frame on row 1.
 wait_for_pixel 30 92 90 255,0,0
 e2e_shot "$E2E_TMP/name_entry.png"
-[ "$(e2e_pixel "$E2E_TMP/name_entry.png" 550 100)" != 0,0,0 ] || fail "no level in the new row"
+level=$(/usr/bin/convert "$E2E_TMP/name_entry.png" -crop 20x20+548+94 +repage -format '%[fx:maxima]' info:)
+[ "$level" != 0 ] || fail "no level in the new row"
 e2e_type "Tester"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
 wait_for_pixel 5 92 90 0,0,0
