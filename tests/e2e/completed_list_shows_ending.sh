@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Completing the last level of a list shows the list's ending picture with
 # its text until a click, then the high-score table, where the new row's
-# level column reads "end".
+# level column reads "end". The progress left behind offers level 2 on the
+# start-level screen of the next game, and choosing it starts there: winning
+# that one level completes the list again.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
 shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
@@ -12,34 +14,59 @@ e2e_setup
 level_variant "$shipped" "$E2E_TMP/one.kgt" 'BARRELSPEED=0' \
     'START0=X3,Y4,F180,D400,B1,A8,;' 'END4=X3,Y12,F3000,D700,B1,A1,;'
 /usr/bin/convert -size 640x480 gradient:navy-orange -dither None -colors 32 -type Palette "BMP3:$E2E_TMP/end.bmp"
-scratch_list ENDING '1 1 Ending Trials\r\nEvery barrel is home.\r\n\r\nWell rolled!\r\n' \
-    "$E2E_TMP/one.kgt" -- "$E2E_TMP/end.bmp"
+scratch_list ENDING '2 1 Ending Trials\r\nEvery barrel is home.\r\n\r\nWell rolled!\r\n' \
+    "$E2E_TMP/one.kgt" "$E2E_TMP/one.kgt" -- "$E2E_TMP/end.bmp"
 # A table of small scores, so that the one barrel's worth qualifies.
 rows=()
 for i in 1 2 3 4 5 6 7 8 9 10; do rows+=("Small$i $((11 - i)) 1"); done
 scratch_scores ENDING 'Ending Trials' "${rows[@]}"
 export KEGTON_START=game
 
-e2e_start_game
-e2e_wait_picture
-e2e_click 320 240            # past the intro screen
-sleep 1
-e2e_click 466 240            # pick up the path ...
-sleep 0.3
-e2e_click 270 240            # ... and put it down where the barrel needs it
+# The level intro: grey text on black (the fades around it are all black).
+wait_for_intro() {
+    local i stats
+    for i in $(seq 150); do
+        e2e_shot "$E2E_TMP/intro.png"
+        stats=$(/usr/bin/convert "$E2E_TMP/intro.png" -colorspace Gray -format '%[fx:mean < 0.1 && maxima > 0.5]' info:)
+        [ "$stats" = 1 ] && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before a level intro"
+        sleep 0.2
+    done
+    fail "no level intro"
+}
+
+play_winning_level() {
+    wait_for_intro
+    sleep 0.5
+    e2e_click 320 240        # past the intro screen
+    sleep 1
+    e2e_click 466 240        # pick up the path ...
+    sleep 0.3
+    e2e_click 270 240        # ... and put it down where the barrel needs it
+}
 
 # The ending: the picture's navy top and orange bottom, text in the middle.
-for i in $(seq 150); do
-    e2e_shot "$E2E_TMP/ending.png"
-    top=$(e2e_pixel "$E2E_TMP/ending.png" 5 5)
-    bottom=$(e2e_pixel "$E2E_TMP/ending.png" 5 475)
-    IFS=, read -r tr tg tb <<<"$top"
-    IFS=, read -r br bg bb <<<"$bottom"
-    [ "$tb" -gt "$tr" ] && [ "$br" -gt "$bb" ] && [ "$br" -gt 150 ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the ending"
-    sleep 0.2
-done
-[ "$br" -gt 150 ] || fail "no ending picture (top $top, bottom $bottom)"
+wait_for_ending() {
+    local i
+    for i in $(seq 150); do
+        e2e_shot "$E2E_TMP/ending.png"
+        top=$(e2e_pixel "$E2E_TMP/ending.png" 5 5)
+        bottom=$(e2e_pixel "$E2E_TMP/ending.png" 5 475)
+        IFS=, read -r tr tg tb <<<"$top"
+        IFS=, read -r br bg bb <<<"$bottom"
+        [ "$tb" -gt "$tr" ] && [ "$br" -gt "$bb" ] && [ "$br" -gt 150 ] && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the ending"
+        sleep 0.2
+    done
+    fail "no ending picture (top $top, bottom $bottom)"
+}
+
+e2e_start_game
+e2e_wait_picture
+play_winning_level
+play_winning_level
+
+wait_for_ending
 sleep 0.3
 e2e_shot "$E2E_TMP/ending.png"
 text=$(e2e_region_mean "$E2E_TMP/ending.png" 300x60+170+210)
@@ -64,4 +91,25 @@ e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 grep -A3 $'^entry=0\r$' "$E2E_WORK/KDATA/ENDING.HIS" | tr -d '\r' | sed -n '2p;4p' | paste -sd' ' |
     grep -qx 'Finisher -1' || fail "the finished game was not saved with level -1"
-echo "ok: completed list shows the ending, then \"end\" in the table"
+
+# --- the next game starts at the level the player picks -------------------
+e2e_start_game
+e2e_wait_picture
+e2e_shot "$E2E_TMP/start_level.png"
+rows=""
+for y in 130 160 190; do
+    rows+=$(/usr/bin/convert "$E2E_TMP/start_level.png" -crop 200x16+220+$y +repage -format '%[fx:maxima > 0]' info:)
+done
+[ "$rows" = 110 ] || fail "start-level rows shown: $rows, not New game and Level 2"
+e2e_click 320 165
+play_winning_level
+wait_for_ending
+e2e_click 320 240
+sleep 1
+# Enter names a qualifying score or closes the table; Space closes it.
+DISPLAY="$E2E_DISPLAY" xdotool key Return
+sleep 0.5
+e2e_key space
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "second game: exit status $E2E_STATUS"
+echo "ok: completed list shows the ending, \"end\" in the table, and the next game starts at level 2"
