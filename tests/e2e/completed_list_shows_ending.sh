@@ -22,19 +22,6 @@ for i in 1 2 3 4 5 6 7 8 9 10; do rows+=("Small$i $((11 - i)) 1"); done
 scratch_scores ENDING 'Ending Trials' "${rows[@]}"
 export KEGTON_START=game
 
-# The level intro: grey text on black (the fades around it are all black).
-wait_for_intro() {
-    local i stats
-    for i in $(seq 150); do
-        e2e_shot "$E2E_TMP/intro.png"
-        stats=$(/usr/bin/convert "$E2E_TMP/intro.png" -colorspace Gray -format '%[fx:mean < 0.1 && maxima > 0.5]' info:)
-        [ "$stats" = 1 ] && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before a level intro"
-        sleep 0.2
-    done
-    fail "no level intro"
-}
-
 play_winning_level() {
     wait_for_intro
     sleep 0.5

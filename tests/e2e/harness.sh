@@ -123,3 +123,31 @@ e2e_cpu_seconds() {
     pid=$(pgrep -P "$GAME_PID" -f "$KEGTON_BIN" || echo "$GAME_PID")
     awk '{ printf "%.2f\n", ($14 + $15) / 100 }' "/proc/$pid/stat"
 }
+
+# Waits up to $1 seconds until pixel ($2, $3) of the screen is the colour $4
+# ("r,g,b"); the last screenshot stays in $E2E_TMP/wait.png.
+wait_for_pixel() {
+    local i
+    for i in $(seq $(($1 * 5))); do
+        e2e_shot "$E2E_TMP/wait.png"
+        [ "$(e2e_pixel "$E2E_TMP/wait.png" "$2" "$3")" = "$4" ] && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for $4 at $2,$3"
+        sleep 0.2
+    done
+    fail "pixel $2,$3 never became $4 (is $(e2e_pixel "$E2E_TMP/wait.png" "$2" "$3"))"
+}
+
+# The level intro: grey text on black (the fades around it are all black;
+# the colourful menu does not count).
+wait_for_intro() {
+    local i stats grey
+    for i in $(seq 150); do
+        e2e_shot "$E2E_TMP/intro.png"
+        stats=$(/usr/bin/convert "$E2E_TMP/intro.png" -colorspace Gray -format '%[fx:mean < 0.1 && maxima > 0.5]' info:)
+        grey=$(/usr/bin/convert "$E2E_TMP/intro.png" -colorspace HSL -channel G -separate +channel -format '%[fx:maxima < 0.1]' info:)
+        [ "$stats$grey" = 11 ] && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before a level intro"
+        sleep 0.2
+    done
+    fail "no level intro"
+}

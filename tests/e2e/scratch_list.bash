@@ -67,16 +67,3 @@ scratch_scores() {
         $s &= 0xffffffff; $s -= 4294967296 if $s >= 2147483648; print $s;' < "$E2E_TMP/scores.body")
     { cat "$E2E_TMP/scores.body"; printf 'checksum=%s\r\n' "$check"; } > "$E2E_WORK/KDATA/$name.HIS"
 }
-
-# Waits up to $1 seconds until pixel ($2, $3) of the screen is the colour $4
-# ("r,g,b"); the last screenshot stays in $E2E_TMP/wait.png.
-wait_for_pixel() {
-    local i
-    for i in $(seq $(($1 * 5))); do
-        e2e_shot "$E2E_TMP/wait.png"
-        [ "$(e2e_pixel "$E2E_TMP/wait.png" "$2" "$3")" = "$4" ] && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for $4 at $2,$3"
-        sleep 0.2
-    done
-    fail "pixel $2,$3 never became $4 (is $(e2e_pixel "$E2E_TMP/wait.png" "$2" "$3"))"
-}
