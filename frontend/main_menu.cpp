@@ -79,7 +79,7 @@ int run_main_menu(DATAFILE* data)
     title_music = nullptr;
     start_title_music();
     set_placeholder_palette(data);
-    int last_hover = 0;
+    int last_hover = 0, shown_x = -1, shown_y = -1;
     for (;;) {
         int px = mouse_x, py = mouse_y;
         int hover = item_at(data, px, py);
@@ -87,8 +87,13 @@ int run_main_menu(DATAFILE* data)
             play_effect(SFX_HOVER, 1000);
             last_hover = hover;
         }
-        draw_placeholder(data, hover, px, py);
-        present_page(0);
+        // A still picture: drawn again only when the pointer moves.
+        if (px != shown_x || py != shown_y) {
+            draw_placeholder(data, hover, px, py);
+            present_page(0);
+            shown_x = px;
+            shown_y = py;
+        }
         int choice = 0;
         if (key[KEY_ESC]) {
             wait_key_released(KEY_ESC);

@@ -32,11 +32,8 @@ int run_level_number = 0, score_to_beat = 0;
 void reset_level()
 {
     std::memset(board, 0, sizeof board);
-    for (point_record& p : points) {
-        p = point_record{};
-        p.col = -1;
-        p.row = -1;
-    }
+    for (point_record& p : points)
+        p = unused_point();
     level_name[0] = '\0';
     level_author[0] = '\0';
     level_tileset[0] = '\0';

@@ -88,6 +88,15 @@ extern int step_timer;
 extern floating_text floating_texts[FLOATING_TEXTS];
 extern int run_level_number, score_to_beat;
 
+// A point record not in use: column and row -1, everything else 0.
+inline point_record unused_point()
+{
+    point_record p{};
+    p.col = -1;
+    p.row = -1;
+    return p;
+}
+
 // Empties the model before a level is read.
 void reset_level();
 

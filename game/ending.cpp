@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "build_config.h"
 #include "level/level_lists.h"
 #include "shell/common_data.h"
 #include "shell/pages.h"
+#include "shell/packed_files.h"
 #include "shell/paths.h"
 #include "shell/sound.h"
 #include "shell/waiting.h"
@@ -48,19 +48,6 @@ void draw_ending_text(BITMAP* page, FONT* text_font, const char* const* lines, i
     }
 }
 
-// The list's objects may be plain or encrypted: try without the password,
-// then with it. The password stays as the last attempt left it.
-static PACKFILE* open_list_object(const char* object_path)
-{
-    host_path host = to_host_path(object_path);
-    packfile_password(nullptr);
-    PACKFILE* f = pack_fopen(host.text, F_READ);
-    if (f)
-        return f;
-    packfile_password(KEGTON_DATAFILE_PASSWORD);
-    return pack_fopen(host.text, F_READ);
-}
-
 // Reads the control record's first 4096 bytes into buffer (zero-filled,
 // one spare zero behind). False when the record cannot be opened.
 static bool read_ending_record(char* buffer)
@@ -68,7 +55,7 @@ static bool read_ending_record(char* buffer)
     char path[CATALOGUE_NAME_MAX + 32];
     std::snprintf(path, sizeof path, "%sCONTROL", list_path_prefix());
     std::memset(buffer, 0, ENDING_TEXT_BUFFER + 1);
-    PACKFILE* f = open_list_object(path);
+    PACKFILE* f = open_maybe_encrypted(path);
     if (!f)
         return false;
     pack_fread(buffer, ENDING_TEXT_BUFFER, f);

@@ -4,27 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "build_config.h"
 #include "game/board.h"
 #include "level/level_text.h"
 #include "level/tileset.h"
-#include "shell/paths.h"
+#include "shell/packed_files.h"
 
 namespace {
-
-// Plain level files and plain datafiles open without the password, level
-// lists only with it. The password stays set after the second try.
-PACKFILE* open_level(const char* dos_path)
-{
-    host_path host = to_host_path(dos_path);
-    packfile_password(nullptr);
-    PACKFILE* f = pack_fopen(host.text, F_READ);
-    if (!f) {
-        packfile_password(KEGTON_DATAFILE_PASSWORD);
-        f = pack_fopen(host.text, F_READ);
-    }
-    return f;
-}
 
 void read_level_texts(std::string_view text)
 {
@@ -82,7 +67,7 @@ int read_level(std::string_view text)
 
 int load_game_level(const char* path)
 {
-    PACKFILE* f = open_level(path);
+    PACKFILE* f = open_maybe_encrypted(path);
     if (!f)
         return -1;
     char* buffer = static_cast<char*>(std::malloc(LEVEL_FILE_MAX));

@@ -22,11 +22,8 @@ int (*editor_level_tileset_loader)(const char* path, int number) = nullptr;
 void editor_reset_level()
 {
     std::memset(editor_board, 0, sizeof editor_board);
-    for (point_record& p : editor_points) {
-        p = point_record{};
-        p.col = -1;
-        p.row = -1;
-    }
+    for (point_record& p : editor_points)
+        p = unused_point();
     editor_level_name[0] = '\0';
     editor_level_author[0] = '\0';
     editor_tileset_name[0] = '\0';

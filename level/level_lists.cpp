@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "build_config.h"
-#include "shell/paths.h"
+#include "shell/packed_files.h"
 #include "shell/text_file.h"
 
 char level_catalogue[CATALOGUE_ENTRIES][CATALOGUE_NAME_MAX + 1];
@@ -110,26 +109,12 @@ void split_control_record(control_record* record)
     }
 }
 
-// Opens a datafile object first as a plain datafile, then with the
-// program's password, which stays set afterwards.
-static PACKFILE* open_list_object(const char* dos_path)
-{
-    host_path path = to_host_path(dos_path);
-    packfile_password(nullptr);
-    PACKFILE* f = pack_fopen(path.text, F_READ);
-    if (!f) {
-        packfile_password(KEGTON_DATAFILE_PASSWORD);
-        f = pack_fopen(path.text, F_READ);
-    }
-    return f;
-}
-
 int read_control_record(control_record* record)
 {
     std::memset(record->buffer, 0, sizeof record->buffer);
     char path[sizeof "KDATA\\#CONTROL" + CATALOGUE_NAME_MAX];
     std::snprintf(path, sizeof path, "%s%s", list_path_prefix(), "CONTROL");
-    PACKFILE* f = open_list_object(path);
+    PACKFILE* f = open_maybe_encrypted(path);
     if (!f) {
         split_control_record(record);
         return -1;

@@ -98,7 +98,7 @@ e2e_move() { DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2"; }
 e2e_click() {
     DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1
 }
-e2e_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.08 keyup "$1"; }
+e2e_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.12 keyup "$1"; }
 e2e_type() { DISPLAY="$E2E_DISPLAY" xdotool type --delay 60 "$1"; }
 
 # Waits up to $1 seconds for the game to end and sets E2E_STATUS to its

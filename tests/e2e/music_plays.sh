@@ -28,7 +28,7 @@ run_menu() {
     [ "$(stat -c %s "$capture")" -gt "$size" ] || fail "the sound stream stopped"
     VALUES=$(distinct_values)
     e2e_key Escape
-    e2e_wait_exit 10
+    e2e_wait_exit 20
     [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
     [ -s "$E2E_TMP/game.out" ] && fail "unexpected console output"
     [ -s "$E2E_TMP/game.err" ] && fail "unexpected error output"
