@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include "game/board.h"
 #include "game/board_drawing.h"
@@ -211,16 +212,30 @@ static void take_screenshot()
     wait_key_released(KEY_F10);
 }
 
+// With KEGTON_FRAME_STATS set, a level reports on stderr how many updates
+// and frames it ran: at 60 updates a second, frames * 60 / updates is the
+// frame rate. A developer's measuring aid; players never see it.
+static void report_frame_stats(long updates, long frames)
+{
+    if (std::getenv("KEGTON_FRAME_STATS"))
+        std::fprintf(stderr, "level updates=%ld frames=%ld\n", updates, frames);
+}
+
 static int play_level()
 {
+    long updates = 0, frames = 0;
     for (;;) {
         while (tick_count.load() != 0) {
             int result = update_level();
-            if (result != LEVEL_GOES_ON)
+            updates++;
+            if (result != LEVEL_GOES_ON) {
+                report_frame_stats(updates, frames);
                 return result;
+            }
             consume_tick();
         }
         draw_frame();
+        frames++;
         if (key[KEY_F10])
             take_screenshot();
         // Nothing moves between ticks: sleep rather than draw it again.
