@@ -1,7 +1,6 @@
 #include "editor/editor_dialogs.h"
 
 #include <allegro.h>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -136,7 +135,6 @@ DIALOG level_properties_dialog[] = {
 
 int field_number(const char* text)
 {
-    errno = 0;
     long v = std::strtol(text, nullptr, 10);
     if (v > INT_MAX)
         return INT_MAX;
