@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "level/level_file.h"
 #include "shell/pages.h"
@@ -11,7 +12,11 @@
 namespace {
 
 enum {
-    FIELD_TEXT_SIZE = 16,  // any int fits, so a loaded value is shown whole
+    // Typed characters may take up to four bytes each: the fields are sized
+    // for their character limits in bytes, and any int fits whole.
+    FIELD_TEXT_SIZE = 32,
+    // A loaded name of 255 bytes plus up to 100 typed characters.
+    TEXT_FIELD_SIZE = LEVEL_TEXT_MAX + 1 + 100 * 4 + 8,
     FIRST_FIELD = 41,
     FIRST_SIDE_BUTTON = 66,
     PROPERTIES_OK = 1,
@@ -20,6 +25,10 @@ enum {
 
 // F, D and B texts of each point.
 char field_texts[POINT_COUNT][3][FIELD_TEXT_SIZE];
+// The name or author being edited; copied back into the level's 256 bytes
+// when the dialog closes.
+char text_field[TEXT_FIELD_SIZE];
+char speed_field[EDITOR_SPEED_TEXT_MAX + 1 + 2 * 4 + 8];
 
 #define ROW_LABEL(k, text) {d_text_proc, 12, 40 + 16 * (k), 48, 8, 0, 0, 0, 0, 0, 0, (void*)(text), nullptr, nullptr}
 #define ROW_FRAMES(k)                                                                      \
@@ -55,8 +64,20 @@ char field_texts[POINT_COUNT][3][FIELD_TEXT_SIZE];
         END,                                                                                          \
     }
 
-DIALOG level_name_dialog[] = TEXT_DIALOG("Name of level:", editor_level_name);
-DIALOG level_author_dialog[] = TEXT_DIALOG("Author:", editor_level_author);
+DIALOG level_name_dialog[] = TEXT_DIALOG("Name of level:", text_field);
+DIALOG level_author_dialog[] = TEXT_DIALOG("Author:", text_field);
+
+char* text_target = nullptr;
+
+void fill_text_field()
+{
+    std::snprintf(text_field, sizeof text_field, "%s", text_target);
+}
+
+void take_text_field()
+{
+    copy_field_text(text_target, LEVEL_TEXT_MAX + 1, text_field);
+}
 
 void move_dialog(DIALOG* d, int dx, int dy)
 {
@@ -126,7 +147,7 @@ DIALOG level_properties_dialog[] = {
     {d_box_proc, 144, 169, 32, 12, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     ROW_FIELDS(0), ROW_FIELDS(1), ROW_FIELDS(2), ROW_FIELDS(3),
     ROW_FIELDS(4), ROW_FIELDS(5), ROW_FIELDS(6), ROW_FIELDS(7),
-    {d_edit_proc, 146, 172, 28, 8, 0, 0, 0, 0, 2, 0, editor_speed_text, nullptr, nullptr},
+    {d_edit_proc, 146, 172, 28, 8, 0, 0, 0, 0, 2, 0, speed_field, nullptr, nullptr},
     ROW_SIDES(0, 249), ROW_SIDES(1, 279), ROW_SIDES(2, 249), ROW_SIDES(3, 279),
     ROW_SIDES(4, 249), ROW_SIDES(5, 279), ROW_SIDES(6, 249), ROW_SIDES(7, 279),
     YIELD,
@@ -145,6 +166,7 @@ int field_number(const char* text)
 
 void fill_level_properties()
 {
+    std::snprintf(speed_field, sizeof speed_field, "%s", editor_speed_text);
     for (int k = 0; k < POINT_COUNT; k++) {
         const point_record& p = editor_points[k];
         std::snprintf(field_texts[k][0], FIELD_TEXT_SIZE, "%d", p.first_time);
@@ -157,6 +179,8 @@ void fill_level_properties()
 
 void take_level_properties()
 {
+    // The speed stays text: the level file gets it back unchanged.
+    copy_field_text(editor_speed_text, EDITOR_SPEED_TEXT_MAX + 1, speed_field);
     for (int k = 0; k < POINT_COUNT; k++) {
         point_record& p = editor_points[k];
         p.first_time = field_number(field_texts[k][0]);
@@ -178,10 +202,25 @@ void edit_level_properties()
 
 void edit_level_name()
 {
-    run_dialog(level_name_dialog, TEXT_OK, nullptr, nullptr);
+    text_target = editor_level_name;
+    run_dialog(level_name_dialog, TEXT_OK, fill_text_field, take_text_field);
 }
 
 void edit_level_author()
 {
-    run_dialog(level_author_dialog, TEXT_OK, nullptr, nullptr);
+    text_target = editor_level_author;
+    run_dialog(level_author_dialog, TEXT_OK, fill_text_field, take_text_field);
+}
+
+void copy_field_text(char* out, int size, const char* text)
+{
+    int n = static_cast<int>(std::strlen(text));
+    if (n > size - 1) {
+        n = size - 1;
+        // Never end on half a character.
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xc0) == 0x80)
+            n--;
+    }
+    std::memcpy(out, text, n);
+    out[n] = '\0';
 }

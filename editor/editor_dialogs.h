@@ -19,3 +19,7 @@ void take_level_properties();
 // A field's number as the level file's reader takes it: leading digits with
 // an optional sign, 0 without any; clamped to the range of an int.
 int field_number(const char* text);
+
+// Copies a typed text into a buffer of size bytes, cut short (never inside
+// a character) when it does not fit.
+void copy_field_text(char* out, int size, const char* text);

@@ -28,7 +28,6 @@ TEST(editor_properties, table_records_are_where_the_layout_puts_them)
     EXPECT_STREQ(static_cast<const char*>(level_properties_dialog[12].dp), "END2");
     EXPECT_EQ(level_properties_dialog[41].d1, 6);
     EXPECT_EQ(level_properties_dialog[43].d1, 2);
-    EXPECT_EQ(level_properties_dialog[65].dp, editor_speed_text);
     EXPECT_EQ(level_properties_dialog[65].d1, 2);
     // Row 1's hexagon of buttons sits beside row 0's, not under it.
     EXPECT_EQ(side(0, 0).x, 263);
@@ -82,6 +81,30 @@ TEST(editor_properties, values_survive_a_round_trip_whole)
     EXPECT_EQ(editor_points[0].next_time, 1234567890);
     EXPECT_EQ(editor_points[3].side_mask, 0x3b);
     EXPECT_EQ(editor_points[7].side_mask, 0x21);
+}
+
+TEST(editor_properties, the_speed_stays_text)
+{
+    editor_reset_level();
+    std::strcpy(editor_speed_text, "x9");
+    fill_level_properties();
+    char* speed = static_cast<char*>(level_properties_dialog[65].dp);
+    EXPECT_STREQ(speed, "x9");
+    std::strcpy(speed, "07");
+    take_level_properties();
+    EXPECT_STREQ(editor_speed_text, "07");
+}
+
+TEST(editor_texts, typed_text_is_cut_to_the_buffer_between_characters)
+{
+    char out[8];
+    copy_field_text(out, sizeof out, "abc");
+    EXPECT_STREQ(out, "abc");
+    copy_field_text(out, sizeof out, "abcdefghij");
+    EXPECT_STREQ(out, "abcdefg");
+    // "\xc3\xa9" is one character: not split across the last byte.
+    copy_field_text(out, sizeof out, "abcdef\xc3\xa9");
+    EXPECT_STREQ(out, "abcdef");
 }
 
 TEST(editor_properties, fields_read_as_the_level_reader_reads_numbers)
