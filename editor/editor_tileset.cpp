@@ -98,6 +98,14 @@ void take_object(const DATAFILE& object)
     }
 }
 
+// The library's own arrow takes its colours from the palette set when it
+// is made: after a palette change it is made again.
+void refresh_default_pointer()
+{
+    if (!editor_pointer_bitmap)
+        set_mouse_sprite(nullptr);
+}
+
 bool has_barrel_sprite(const DATAFILE* d)
 {
     for (; d->type != DAT_END; d++)
@@ -138,6 +146,7 @@ int editor_load_tileset(const char* path, int number)
         return -1;
     for (const DATAFILE* d = editor_tileset_datafile; d->type != DAT_END; d++)
         take_object(*d);
+    refresh_default_pointer();
     return 0;
 }
 
@@ -148,6 +157,7 @@ void editor_set_tileset_palette()
     for (const DATAFILE* d = editor_tileset_datafile; d->type != DAT_END; d++)
         if (d->type == DAT_PALETTE)
             set_palette(static_cast<RGB*>(d->dat));
+    refresh_default_pointer();
 }
 
 void editor_clear_for_tileset()
