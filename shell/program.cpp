@@ -47,19 +47,23 @@ static void start_sound()
     install_mod(12);
 }
 
-// Developer hook for end-to-end tests: with KEGTON_START=game the program
-// plays one game of the current list at once, then leaves as if the menu's
-// leave item had been chosen.
-static bool start_with_game()
+// Developer hook for end-to-end tests: with KEGTON_START=game (or editor)
+// the program plays one game of the current list (or runs the level editor)
+// at once, then leaves as if the menu's leave item had been chosen.
+static bool start_with(const char* what)
 {
     const char* start = std::getenv("KEGTON_START");
-    return start && std::strcmp(start, "game") == 0;
+    return start && std::strcmp(start, what) == 0;
 }
 
 static void main_loop()
 {
-    if (start_with_game()) {
+    if (start_with("game")) {
         run_game_sequence();
+        return;
+    }
+    if (start_with("editor")) {
+        run_level_editor(1);
         return;
     }
     for (;;) {

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# F3 changes the tileset: after "Load new graphics set?" the backgrounds go
+# and the paths stay; a missing tileset is refused with an alert and the
+# editor falls back to tileset 1, recorded as KDATA\LEVSET01.DAT. The level
+# name typed in F7's dialog and closed with ESC is kept, and that ESC does
+# not end the editor. A save shows it all.
+source "$(dirname "$0")/harness.sh"
+
+e2e_setup
+export KEGTON_START=editor
+e2e_start_game
+e2e_wait_picture
+e2e_move 300 250
+sleep 0.3
+
+# Background 1 and path 2 on cell (2,4).
+e2e_key Right
+DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
+e2e_key Down
+e2e_key Right
+e2e_key Right
+DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
+e2e_move 300 250
+sleep 0.2
+
+# --- F3: OK, then a tileset that does not exist --------------------------------
+e2e_key F3
+sleep 0.8
+e2e_shot "$E2E_TMP/change_alert.png"
+e2e_key o
+sleep 0.8
+DISPLAY="$E2E_DISPLAY" xdotool key --repeat 120 --delay 5 BackSpace
+e2e_type "KDATA/LEVSET02.DAT"
+DISPLAY="$E2E_DISPLAY" xdotool key Return
+sleep 0.8
+e2e_shot "$E2E_TMP/refused_alert.png"
+awk -v m="$(e2e_region_mean "$E2E_TMP/refused_alert.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }' ||
+    fail "no alert for a missing tileset"
+e2e_key o
+sleep 0.5
+
+# --- F7: a name, closed with ESC ---------------------------------------------
+e2e_key F7
+sleep 0.8
+e2e_click 300 164           # the focus starts on OK: into the field first
+sleep 0.3
+e2e_type "Hill"
+e2e_shot "$E2E_TMP/name_dialog.png"
+e2e_key Escape
+sleep 0.8
+kill -0 "$GAME_PID" 2>/dev/null || fail "ESC closing the dialog also ended the editor"
+
+# --- save and look -------------------------------------------------------------
+e2e_key F5
+sleep 1
+DISPLAY="$E2E_DISPLAY" xdotool key --repeat 120 --delay 5 BackSpace
+e2e_type "KDATA/CHANGED.KGT"
+DISPLAY="$E2E_DISPLAY" xdotool key Return
+saved="$E2E_WORK/KDATA/CHANGED.KGT"
+for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
+[ -s "$saved" ] || fail "nothing saved"
+sleep 0.3
+text=$(tr -d '\r' < "$saved")
+grep -qxF 'LEVELTILESET=KDATA\LEVSET01.DAT' <<<"$text" || fail "tileset not recorded: $(grep TILESET <<<"$text")"
+grep -qxF 'LEVELNAME=Hill' <<<"$text" || fail "name not kept: $(grep NAME <<<"$text")"
+cell=$(awk '$0 == "ROW004" { f = 1; n = 0; next } f { n++ } f && n == 3 { print; exit }' <<<"$text")
+[ "$cell" = "B000,P002,O000,F000000,Z" ] || fail "cell (2,4) after the change: $cell"
+
+e2e_key Escape
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
+echo "ok: tileset change falls back to tileset 1, texts kept, paths kept"
