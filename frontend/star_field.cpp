@@ -65,7 +65,10 @@ void project_star(const star& s, int* sx, int* sy)
     // Heights are scaled about the floor 60 units below the eye, which
     // projects to the horizon at line 240.
     int yi = static_cast<int>(s.y - 60.0f);
-    int t = fixtoi(fixmul(itofix(yi), star_tilt * 65536 / 100));
+    // yi in 16.16 by multiplication: itofix shifts, which a negative value
+    // must not go through.
+    fixed height = static_cast<fixed>(yi * 65536);
+    int t = fixtoi(fixmul(height, star_tilt * 65536 / 100));
     *sy = static_cast<int>((t * 512.0f + 30720.0f) / s.z + 240.0f);
 }
 
