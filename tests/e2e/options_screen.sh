@@ -22,14 +22,21 @@ wait_for_region() {
     fail "region $2 stayed at $m"
 }
 
-e2e_click 150 327                             # the options item
+# A longer press than e2e_click's: the screens here act on a held button
+# (once per press), so a busy machine cannot make the press fall between
+# two polls.
+press() {
+    DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2" sleep 0.1 mousedown 1 sleep 0.25 mouseup 1
+}
+
+press 150 327                                 # the options item
 wait_for_region 5 238x26+201+452 0.1          # the OK strip at the bottom
 e2e_move 600 20                               # off the rows, so none is lit
 sleep 0.3
 e2e_shot "$E2E_TMP/options.png"
 bars="5x14+421+176"                            # where the music volume's seventh bar goes
 before=$(e2e_region_mean "$E2E_TMP/options.png" "$bars")
-e2e_click 300 180
+press 300 180                                 # the music volume row
 e2e_move 600 20
 sleep 0.5
 e2e_shot "$E2E_TMP/louder.png"
