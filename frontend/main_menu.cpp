@@ -1,112 +1,229 @@
+// The main menu: five items over the star field below the logo. Play, the
+// editor and leave fade to black and hand their number back; the high-score
+// table and the options screen return to the menu.
 #include "frontend/main_menu.h"
 
 #include <allegro.h>
+#include <cstring>
 
+#include "frontend/front_end.h"
+#include "frontend/options_screen.h"
+#include "frontend/star_field.h"
+#include "level/level_lists.h"
+#include "scores/high_score_screen.h"
 #include "shell/common_data.h"
 #include "shell/mod_player.h"
 #include "shell/music.h"
 #include "shell/pages.h"
-#include "shell/program.h"
 #include "shell/sound.h"
 #include "shell/tick.h"
 #include "shell/waiting.h"
 
-// A still menu that stands in for the animated title and menu until they
-// exist: the logo and the five items at their places. Play, the editor and
-// leave can be clicked; ESC leaves.
+int last_hover_item = 0;
 
-static const int piece_objects[6] = {COMMON_LOGO_PIECE1, COMMON_LOGO_PIECE2, COMMON_LOGO_PIECE3,
-                                     COMMON_LOGO_PIECE4, COMMON_LOGO_PIECE5, COMMON_LOGO_PIECE6};
-static const int piece_offsets[6][2] = {{0, 0}, {96, 32}, {192, 32}, {270, 32}, {360, 0}, {404, 0}};
-static const int item_objects[5] = {COMMON_ITEM1, COMMON_ITEM2, COMMON_ITEM3, COMMON_ITEM4, COMMON_ITEM5};
-static const int item_positions[5][2] = {{226, 245}, {76, 135}, {396, 131}, {70, 304}, {391, 304}};
-static const int item_results[5] = {MENU_PLAY, MENU_EDITOR, 0, 0, MENU_LEAVE};
+const char* const credit_texts[5] = {
+    "Kegton (c) 2026 the Kegton project",
+    "Swap the paths and bring every barrel home",
+    "Thanks for playing Kegton",
+    "Made with the Allegro game programming library",
+    "Also GCC and libxmp",
+};
 
-static void set_placeholder_palette(DATAFILE* data)
+namespace {
+
+enum { FADE_FRAMES = 64, CREDIT_TICKS = 310, CREDIT_Y = 460, BEAT_CHANNEL = 1 };
+
+int pointer_x, pointer_y;
+int fade_out_frames;
+int credit_line; // 0: none, else 1..5
+int credit_timer;
+
+void draw_items(int hover)
 {
-    PALETTE pal;
-    const RGB* a = static_cast<const RGB*>(data[COMMON_PAL_LOGO_A].dat);
-    const RGB* b = static_cast<const RGB*>(data[COMMON_PAL_LOGO_B].dat);
-    const RGB* m = static_cast<const RGB*>(data[COMMON_PAL_MENU].dat);
-    for (int i = 0; i < 256; i++) {
-        pal[i] = i < 48 ? a[i] : i < 96 ? b[i] : i >= 144 ? m[i] : RGB{0, 0, 0, 0};
+    for (int i = 0; i < MENU_ITEMS; i++)
+        if (i + 1 != hover)
+            draw_rle_sprite(back_page, static_cast<RLE_SPRITE*>(front_data[menu_item_objects[i]].dat),
+                            menu_item_positions[i][0], menu_item_positions[i][1]);
+    if (hover) {
+        BITMAP* lit = static_cast<BITMAP*>(front_data[menu_item_lit_objects[hover - 1]].dat);
+        masked_blit(lit, back_page, 0, 0, menu_item_positions[hover - 1][0], menu_item_positions[hover - 1][1],
+                    lit->w, lit->h);
     }
-    set_palette(pal);
 }
 
-// The item under (x, y), 1..5, judged by the lit image's pixels; 0 for none.
-static int item_at(DATAFILE* data, int x, int y)
+// One text at a time fades in and out at the bottom, with a blank turn
+// after the last.
+void draw_credits()
 {
-    for (int i = 0; i < 5; i++) {
-        BITMAP* mask = static_cast<BITMAP*>(data[item_objects[i] + 1].dat);
-        int left = item_positions[i][0], top = item_positions[i][1];
-        if (x > left && x < left + mask->w && y > top && y < top + mask->h)
-            return getpixel(mask, x - left, y - top) ? i + 1 : 0;
+    if (credit_timer <= 0) {
+        credit_line = (credit_line + 1) % 6;
+        credit_timer = CREDIT_TICKS;
+        return;
+    }
+    if (credit_line == 0)
+        return;
+    textout_centre_ex(back_page, font, credit_texts[credit_line - 1], FIELD_W / 2, CREDIT_Y,
+                      credit_colour(credit_timer), -1);
+}
+
+void draw_pointer()
+{
+    RLE_SPRITE* pointer = static_cast<RLE_SPRITE*>(front_data[COMMON_POINTER].dat);
+    draw_rle_sprite(back_page, pointer, pointer_x - 3, pointer_y - 3);
+    record_redraw_rect(pointer_x - 3, pointer_y - 3, pointer->w, pointer->h);
+}
+
+int draw_menu_frame()
+{
+    int elapsed = tick_count.load();
+    while (tick_count.load() != 0) {
+        if (logo_y > 0)
+            logo_y -= 2;
+        consume_tick();
+        credit_timer--;
+    }
+    acquire_bitmap(back_page);
+    rectfill(back_page, 64, CREDIT_Y, FIELD_W - 64, 470, 0);
+    release_bitmap(back_page);
+    erase_dirty_rects();
+    draw_star_field(front_stars, elapsed);
+    if (title_music_from_datafile && title_music)
+        follow_beat(mod_channel_sample(BEAT_CHANNEL));
+    acquire_bitmap(back_page);
+    draw_logo();
+    if (fade_out_frames == -1) {
+        pointer_x = mouse_x;
+        pointer_y = mouse_y;
+    }
+    int hover = menu_item_at(pointer_x, pointer_y);
+    note_hover_item(hover);
+    draw_items(hover);
+    draw_credits();
+    draw_pointer();
+    release_bitmap(back_page);
+    present_page(0);
+    return hover;
+}
+
+void start_fade_out()
+{
+    std::memcpy(work_palette, menu_palette, sizeof(PALETTE));
+    fade_out_frames = FADE_FRAMES;
+}
+
+// A click on an item: its sound, then its screen or the fade to black.
+void act_on_item(int item)
+{
+    play_effect(item == 5 ? SFX_LEAVE : SFX_CLICK, 1000);
+    if (item == 3)
+        show_list_high_scores();
+    else if (item == 4)
+        options_screen();
+    else
+        start_fade_out();
+}
+
+} // namespace
+
+int menu_item_at(int px, int py)
+{
+    for (int i = 0; i < MENU_ITEMS; i++) {
+        BITMAP* mask = static_cast<BITMAP*>(front_data[menu_item_lit_objects[i]].dat);
+        int left = menu_item_positions[i][0], top = menu_item_positions[i][1];
+        if (px > left && px < left + mask->w && py > top && py < top + mask->h)
+            return getpixel(mask, px - left, py - top) != 0 ? i + 1 : 0;
     }
     return 0;
 }
 
-static void draw_placeholder(DATAFILE* data, int hover, int px, int py)
+void note_hover_item(int hover)
 {
-    clear_bitmap(back_page);
-    for (int i = 0; i < 6; i++) {
-        draw_rle_sprite(back_page, static_cast<RLE_SPRITE*>(data[piece_objects[i]].dat),
-                        90 + piece_offsets[i][0], piece_offsets[i][1]);
-    }
-    for (int i = 0; i < 5; i++) {
-        int x = item_positions[i][0], y = item_positions[i][1];
-        if (i + 1 == hover)
-            masked_blit(static_cast<BITMAP*>(data[item_objects[i] + 1].dat), back_page, 0, 0, x, y, 640, 480);
-        else
-            draw_rle_sprite(back_page, static_cast<RLE_SPRITE*>(data[item_objects[i]].dat), x, y);
-    }
-    FONT* f = static_cast<FONT*>(data[COMMON_FONT].dat);
-    textout_centre_ex(back_page, f, "Press ESC to leave", 320, 420, -1, -1);
-    draw_rle_sprite(back_page, static_cast<RLE_SPRITE*>(data[COMMON_POINTER].dat), px - 3, py - 3);
-}
-
-static void stop_title_tune()
-{
-    if (!title_music)
+    if (hover == 0 || hover == last_hover_item)
         return;
-    stop_mod();
-    destroy_mod(title_music);
-    title_music = nullptr;
+    play_effect(SFX_HOVER, 1000);
+    last_hover_item = hover;
 }
 
-int run_main_menu(DATAFILE* data)
+// Dark for the first 10 ticks, brightening over 64, holding, then fading
+// over the last 64: entries 112..127 are the green ramp.
+int credit_colour(int timer)
 {
-    title_music = nullptr;
-    start_title_music();
-    set_placeholder_palette(data);
-    int last_hover = 0, shown_x = -1, shown_y = -1;
+    int c = 127;
+    if (timer <= 63)
+        c = 112 + timer / 4;
+    if (timer > 236)
+        c = 127 - (timer - 236) / 4;
+    if (timer >= 300)
+        c = 0;
+    return c;
+}
+
+void follow_beat(int s)
+{
+    if (s < 0) {
+        last_beat_sample = 0;
+        return;
+    }
+    if (s == 5 && last_beat_sample != 5)
+        logo_y = 14;
+    if (s == 4 && last_beat_sample != 4)
+        logo_y = 8;
+    last_beat_sample = s;
+}
+
+void fade_palette_step()
+{
+    for (int i = 0; i < PAL_SIZE; i++) {
+        RGB& c = work_palette[i];
+        if (c.r)
+            c.r--;
+        if (c.g)
+            c.g--;
+        if (c.b)
+            c.b--;
+    }
+    set_palette(work_palette);
+}
+
+void show_list_high_scores()
+{
+    const char* prefix = list_path_prefix();
+    wait_buttons_released(1);
+    show_high_scores(prefix, 0, 0);
+    clear_bitmap(back_page);
+    present_page(0);
+    clear_bitmap(back_page);
+    set_palette(menu_palette);
+    wait_buttons_released(1);
+    wait_key_released(KEY_ESC);
+}
+
+int menu_loop()
+{
+    pointer_x = mouse_x;
+    pointer_y = mouse_y;
+    credit_timer = 0;
+    credit_line = 0;
+    last_hover_item = 0;
+    fade_out_frames = -1;
+    star_tilt = 100;
+    logo_y = 0;
     for (;;) {
-        int px = mouse_x, py = mouse_y;
-        int hover = item_at(data, px, py);
-        if (hover && hover != last_hover) {
-            play_effect(SFX_HOVER, 1000);
-            last_hover = hover;
-        }
-        // A still picture: drawn again only when the pointer moves.
-        if (px != shown_x || py != shown_y) {
-            draw_placeholder(data, hover, px, py);
-            present_page(0);
-            shown_x = px;
-            shown_y = py;
-        }
-        int choice = 0;
-        if (key[KEY_ESC]) {
+        int hover = draw_menu_frame();
+        if (fade_out_frames > -1) {
+            fade_out_frames--;
+            fade_palette_step();
+            if (fade_out_frames == 0) {
+                wait_buttons_released(7);
+                return hover;
+            }
+        } else if (key[KEY_ESC]) {
             wait_key_released(KEY_ESC);
-            choice = MENU_LEAVE;
-        } else if ((mouse_b & 1) && hover && item_results[hover - 1]) {
-            play_effect(hover == 5 ? SFX_LEAVE : SFX_CLICK, 1000);
-            wait_buttons_released(1);
-            choice = item_results[hover - 1];
+            return MENU_LEAVE;
+        } else if ((mouse_b & 1) && hover) {
+            act_on_item(hover);
         }
-        if (choice) {
-            stop_title_tune();
-            return choice;
-        }
-        wait_for_tick();
+        if (tick_count.load() == 0)
+            wait_for_tick();
     }
 }

@@ -10,6 +10,7 @@ solution="$(dirname "$0")/../../data/lists/KEGTON2/LEVEL01.WIN"
 e2e_setup
 e2e_start_game
 e2e_wait_picture
+e2e_skip_title
 e2e_click 320 268                     # the play item
 
 wait_for_intro
@@ -65,6 +66,7 @@ wait_for_pixel 5 92 90 0,0,0
 e2e_shot "$E2E_TMP/table.png"
 e2e_key space
 sleep 1
+e2e_skip_title                        # the title again, then the menu
 e2e_key Escape                        # leave from the menu
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"

@@ -93,6 +93,30 @@ e2e_wait_picture() {
     fail "the screen stayed black"
 }
 
+# The main menu is on screen: the logo in the top band and the play item
+# below it (during the title the logo stands lower and the items come last).
+e2e_menu_shown() {
+    local shot=$1 logo item
+    logo=$(e2e_region_mean "$shot" 480x100+90+40)
+    item=$(e2e_region_mean "$shot" 180x40+230+250)
+    awk -v l="$logo" -v i="$item" 'BEGIN { exit !(l > 0.05 && i > 0.05) }'
+}
+
+# Cuts the title short (a click on a spot of the menu where nothing is, or
+# with "space" the space bar) and waits until the menu shows; the last
+# screenshot stays in $E2E_TMP/menu.png. Call it once the title runs.
+e2e_skip_title() {
+    local how=${1:-click} i
+    for i in $(seq 20); do
+        if [ "$how" = space ]; then e2e_key space; else e2e_click 600 440; fi
+        sleep 0.3
+        e2e_shot "$E2E_TMP/menu.png"
+        e2e_menu_shown "$E2E_TMP/menu.png" && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the title"
+    done
+    fail "the title did not give way to the menu"
+}
+
 e2e_move() { DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2"; }
 # A press the game's polling sees: a plain click can fall between two polls.
 e2e_click() {

@@ -27,6 +27,7 @@ run_menu() {
     sleep 1
     [ "$(stat -c %s "$capture")" -gt "$size" ] || fail "the sound stream stopped"
     VALUES=$(distinct_values)
+    e2e_skip_title
     e2e_key Escape
     e2e_wait_exit 20
     [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"

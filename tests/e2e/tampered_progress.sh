@@ -14,11 +14,8 @@ e2e_shot "$E2E_TMP/message.png"
 box=$(e2e_region_mean "$E2E_TMP/message.png" 300x40+170+215)
 awk -v m="$box" 'BEGIN { exit !(m > 0.5) }' || fail "no message box (mean $box)"
 e2e_key Return
-sleep 1.5
-e2e_shot "$E2E_TMP/menu.png"
-logo=$(e2e_region_mean "$E2E_TMP/menu.png" 480x100+90+40)
-awk -v m="$logo" 'BEGIN { exit !(m > 0.05) }' || fail "the game did not go on after the message (mean $logo)"
-sleep 0.5
+e2e_wait_picture                      # the title after the message
+e2e_skip_title
 e2e_key Escape
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"

@@ -1,0 +1,34 @@
+// The options screen, opened from the main menu: eleven rows over the star
+// field, each stepped by a click; OK or ESC leaves and writes the
+// preferences.
+#pragma once
+
+enum { OPTIONS_ROWS = 11, OPTIONS_OK_ROW = 10, LIST_TITLE_BYTES = 256 };
+
+void options_screen();
+
+// The current list's title into buffer (LIST_TITLE_BYTES); -1 with the
+// buffer unchanged when its control record cannot be opened.
+int read_list_title(char* buffer);
+
+// The row (0..10) whose strip holds the point, -1 for none. A strip's left
+// column and top line do not count; its right column and the line below
+// it do.
+int options_row_at(int x, int y);
+
+// One click's step of each kind of setting, wrapping to the bottom. Values
+// from a hand-edited file outside the ranges wrap to the bottom too.
+int step_volume(int volume);
+int step_mouse_speed(int speed);
+int step_brightness(int brightness);
+
+// How many bars a row's value shows, kept to what fits beside the label.
+int volume_bars(int volume);
+int brightness_bars(int brightness);
+int mouse_speed_bars(int speed);
+
+// One frame's input: acts on a fresh press of the left button (once per
+// press, until no button at all is held) and tells whether to leave.
+bool options_input(int buttons, bool escape, int x, int y);
+// Tests start each case with the latch open.
+void reset_options_latch();
