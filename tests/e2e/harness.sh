@@ -120,7 +120,7 @@ e2e_skip_title() {
 e2e_move() { DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2"; }
 # A press the game's polling sees: a plain click can fall between two polls.
 e2e_click() {
-    DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1
+    DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2" sleep 0.05 mousedown 1 sleep 0.15 mouseup 1
 }
 e2e_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.12 keyup "$1"; }
 e2e_type() { DISPLAY="$E2E_DISPLAY" xdotool type --delay 60 "$1"; }
