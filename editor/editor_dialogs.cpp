@@ -8,6 +8,7 @@
 
 #include "level/level_file.h"
 #include "shell/pages.h"
+#include "shell/text_file.h"
 
 namespace {
 
@@ -156,12 +157,7 @@ DIALOG level_properties_dialog[] = {
 
 int field_number(const char* text)
 {
-    long v = std::strtol(text, nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
+    return decimal_value(text);
 }
 
 void fill_level_properties()

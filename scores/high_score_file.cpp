@@ -8,6 +8,7 @@
 
 #include "level/level_lists.h"
 #include "shell/paths.h"
+#include "shell/text_file.h"
 
 high_score_entry high_score_table[HIGH_SCORE_ROWS];
 char score_title[HIGH_SCORE_TITLE_MAX + 1];
@@ -47,18 +48,6 @@ int32_t high_score_check(const char* bytes, size_t length)
         sum += static_cast<uint32_t>(b) * static_cast<uint32_t>(i + 1);
     }
     return static_cast<int32_t>(sum);
-}
-
-// Decimal number at the start of text as atoi reads it, but saturated
-// instead of undefined on overflow.
-static int decimal_value(const char* text)
-{
-    long v = std::strtol(text, nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
 }
 
 // The number behind a key such as "entry=" in a line; a line too short to

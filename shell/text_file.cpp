@@ -1,6 +1,8 @@
 #include "shell/text_file.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "shell/paths.h"
@@ -33,4 +35,14 @@ int next_line(const text_file_buffer* buffer, int pos)
     while (pos < TEXT_FILE_BYTES && buffer->bytes[pos] == 0)
         pos++;
     return pos;
+}
+
+int decimal_value(const char* text)
+{
+    long v = std::strtol(text, nullptr, 10);
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
 }

@@ -23,3 +23,7 @@ void make_separators(char* bytes, int count);
 // Offset of the line after the one at pos: past its text and the separators
 // behind it; TEXT_FILE_BYTES at the end of the buffer.
 int next_line(const text_file_buffer* buffer, int pos);
+
+// The decimal number at the start of text, as atoi reads it, but held at
+// INT_MAX or INT_MIN instead of undefined when it does not fit.
+int decimal_value(const char* text);
