@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "level/level_file.h"
+#include "level/tileset.h"
 #include "shell/common_data.h"
 #include "shell/paths.h"
 
@@ -19,8 +20,7 @@ BITMAP* editor_pointer_bitmap = nullptr;
 
 namespace {
 
-FONT* font_before_tileset = nullptr;
-FONT* tileset_font = nullptr;
+font_loan tileset_font;
 
 bool name_begins_with(const char* name, const char* pattern, size_t length)
 {
@@ -85,10 +85,7 @@ void take_object(const DATAFILE& object)
     if (object.type == DAT_PALETTE) {
         set_palette(static_cast<RGB*>(object.dat));
     } else if (object.type == DAT_FONT) {
-        if (!tileset_font)
-            font_before_tileset = common_font;
-        tileset_font = static_cast<FONT*>(object.dat);
-        common_font = tileset_font;
+        lend_common_font(tileset_font, static_cast<FONT*>(object.dat));
     } else if (object.type == DAT_RLE_SPRITE) {
         const char* name = name_of(object);
         RLE_SPRITE* sprite = static_cast<RLE_SPRITE*>(object.dat);
@@ -119,11 +116,7 @@ bool has_barrel_sprite(const DATAFILE* d)
 void editor_unload_tileset()
 {
     drop_pointer_bitmap();
-    // The font lives in the datafile: common_font must not outlive it.
-    if (tileset_font && common_font == tileset_font)
-        common_font = font_before_tileset;
-    tileset_font = nullptr;
-    font_before_tileset = nullptr;
+    end_font_loan(tileset_font);
     if (editor_tileset_datafile)
         unload_datafile(editor_tileset_datafile);
     editor_tileset_datafile = nullptr;
@@ -132,16 +125,8 @@ void editor_unload_tileset()
 
 int editor_load_tileset(const char* path, int number)
 {
-    packfile_password(nullptr);
     editor_unload_tileset();
-    char numbered_path[32];
-    if (number >= 0) {
-        std::snprintf(numbered_path, sizeof numbered_path, "KDATA\\LEVSET%02d.DAT", number);
-        path = numbered_path;
-    }
-    if (!path)
-        return -1;
-    editor_tileset_datafile = load_datafile(to_host_path(path).text);
+    editor_tileset_datafile = load_tileset_datafile(path, number);
     if (!editor_tileset_datafile || !has_barrel_sprite(editor_tileset_datafile))
         return -1;
     for (const DATAFILE* d = editor_tileset_datafile; d->type != DAT_END; d++)

@@ -33,9 +33,7 @@ RLE_SPRITE* arrout_yes[6];
 
 namespace {
 
-// The font common_font held before a tileset replaced it.
-FONT* font_before_tileset = nullptr;
-FONT* tileset_font = nullptr;
+font_loan tileset_font;
 
 struct single_slot {
     const char* name;  // compared over its whole length
@@ -94,20 +92,12 @@ void fill_sprite_slots(const char* name, RLE_SPRITE* sprite)
         }
 }
 
-void take_font(FONT* f)
-{
-    if (!tileset_font)
-        font_before_tileset = common_font;
-    tileset_font = f;
-    common_font = f;
-}
-
 void take_object(const DATAFILE& object)
 {
     if (object.type == DAT_PALETTE) {
         level_palette = static_cast<RGB*>(object.dat);
     } else if (object.type == DAT_FONT) {
-        take_font(static_cast<FONT*>(object.dat));
+        lend_common_font(tileset_font, static_cast<FONT*>(object.dat));
     } else if (object.type == DAT_RLE_SPRITE) {
         const char* name = get_datafile_property(&object, DAT_NAME);
         if (name && name[0])
@@ -117,12 +107,35 @@ void take_object(const DATAFILE& object)
 
 }  // namespace
 
+void lend_common_font(font_loan& loan, FONT* f)
+{
+    if (!loan.lent)
+        loan.before = common_font;
+    loan.lent = f;
+    common_font = f;
+}
+
+void end_font_loan(font_loan& loan)
+{
+    if (loan.lent && common_font == loan.lent)
+        common_font = loan.before;
+    loan = font_loan{};
+}
+
+DATAFILE* load_tileset_datafile(const char* path, int number)
+{
+    packfile_password(nullptr);
+    char numbered_path[32];
+    if (number >= 0) {
+        std::snprintf(numbered_path, sizeof numbered_path, "KDATA\\LEVSET%02d.DAT", number);
+        path = numbered_path;
+    }
+    return path ? load_datafile(to_host_path(path).text) : nullptr;
+}
+
 void unload_tileset()
 {
-    if (tileset_font && common_font == tileset_font)
-        common_font = font_before_tileset;
-    tileset_font = nullptr;
-    font_before_tileset = nullptr;
+    end_font_loan(tileset_font);
     if (tileset_datafile)
         unload_datafile(tileset_datafile);
     tileset_datafile = nullptr;
@@ -131,16 +144,8 @@ void unload_tileset()
 
 int load_tileset(const char* path, int number)
 {
-    packfile_password(nullptr);
     unload_tileset();
-    char numbered_path[32];
-    if (number >= 0) {
-        std::snprintf(numbered_path, sizeof numbered_path, "KDATA\\LEVSET%02d.DAT", number);
-        path = numbered_path;
-    }
-    if (!path)
-        return -1;
-    tileset_datafile = load_datafile(to_host_path(path).text);
+    tileset_datafile = load_tileset_datafile(path, number);
     if (!tileset_datafile)
         return -1;
     for (DATAFILE* d = tileset_datafile; d->type != DAT_END; d++)

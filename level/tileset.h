@@ -47,3 +47,19 @@ int load_tileset(const char* path, int number);
 // replaced common_font, the font held before it comes back, so common_font
 // never points into a released datafile.
 void unload_tileset();
+
+// Shared by the game's and the editor's tileset loaders.
+struct FONT;
+
+// A tileset's font stands in for common_font while its datafile is loaded;
+// common_font must never point into a released datafile.
+struct font_loan {
+    FONT* lent = nullptr;
+    FONT* before = nullptr;
+};
+void lend_common_font(font_loan& loan, FONT* f);
+void end_font_loan(font_loan& loan);
+
+// Loads a tileset datafile without a password: "KDATA\LEVSET%02d.DAT" for a
+// number >= 0, else path (DOS form). Null when it cannot be loaded.
+DATAFILE* load_tileset_datafile(const char* path, int number);
