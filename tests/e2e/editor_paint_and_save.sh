@@ -5,10 +5,7 @@
 # file selector into KDATA, and ESC leaves with status 0.
 source "$(dirname "$0")/harness.sh"
 
-e2e_setup
-export KEGTON_START=editor
-e2e_start_game
-e2e_wait_picture
+e2e_start_editor
 e2e_move 300 250
 sleep 0.4
 e2e_shot "$E2E_TMP/editor.png"
@@ -45,9 +42,7 @@ e2e_shot "$E2E_TMP/painted.png"
 e2e_key F5
 sleep 1
 e2e_shot "$E2E_TMP/file_selector.png"
-DISPLAY="$E2E_DISPLAY" xdotool key --repeat 120 --delay 5 BackSpace
-e2e_type "KDATA/PAINTED.KGT"
-DISPLAY="$E2E_DISPLAY" xdotool key Return
+e2e_pick_file "KDATA/PAINTED.KGT"
 saved="$E2E_WORK/KDATA/PAINTED.KGT"
 for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
 [ -s "$saved" ] || fail "nothing saved"

@@ -42,9 +42,7 @@ sleep 0.5
 # --- the shipped level, loaded with F4 ---------------------------------------
 e2e_key F4
 sleep 1
-DISPLAY="$E2E_DISPLAY" xdotool key --repeat 120 --delay 5 BackSpace
-e2e_type "KDATA/PLAYME.KGT"
-DISPLAY="$E2E_DISPLAY" xdotool key Return
+e2e_pick_file "KDATA/PLAYME.KGT"
 sleep 1
 e2e_shot "$E2E_TMP/loaded.png"
 e2e_key t

@@ -6,10 +6,7 @@
 # not end the editor. A save shows it all.
 source "$(dirname "$0")/harness.sh"
 
-e2e_setup
-export KEGTON_START=editor
-e2e_start_game
-e2e_wait_picture
+e2e_start_editor
 e2e_move 300 250
 sleep 0.3
 
@@ -29,9 +26,7 @@ sleep 0.8
 e2e_shot "$E2E_TMP/change_alert.png"
 e2e_key o
 sleep 0.8
-DISPLAY="$E2E_DISPLAY" xdotool key --repeat 120 --delay 5 BackSpace
-e2e_type "KDATA/LEVSET02.DAT"
-DISPLAY="$E2E_DISPLAY" xdotool key Return
+e2e_pick_file "KDATA/LEVSET02.DAT"
 sleep 0.8
 e2e_shot "$E2E_TMP/refused_alert.png"
 awk -v m="$(e2e_region_mean "$E2E_TMP/refused_alert.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }' ||
@@ -53,9 +48,7 @@ kill -0 "$GAME_PID" 2>/dev/null || fail "ESC closing the dialog also ended the e
 # --- save and look -------------------------------------------------------------
 e2e_key F5
 sleep 1
-DISPLAY="$E2E_DISPLAY" xdotool key --repeat 120 --delay 5 BackSpace
-e2e_type "KDATA/CHANGED.KGT"
-DISPLAY="$E2E_DISPLAY" xdotool key Return
+e2e_pick_file "KDATA/CHANGED.KGT"
 saved="$E2E_WORK/KDATA/CHANGED.KGT"
 for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
 [ -s "$saved" ] || fail "nothing saved"

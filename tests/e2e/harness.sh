@@ -123,6 +123,21 @@ e2e_click() {
     DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2" sleep 0.05 mousedown 1 sleep 0.15 mouseup 1
 }
 e2e_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.12 keyup "$1"; }
+# The library's file selector: clear its path field, type a path, Return.
+e2e_pick_file() {
+    DISPLAY="$E2E_DISPLAY" xdotool key --repeat 120 --delay 5 BackSpace
+    e2e_type "$1"
+    DISPLAY="$E2E_DISPLAY" xdotool key Return
+}
+
+# A fresh set-up with the level editor opened directly (KEGTON_START=editor).
+e2e_start_editor() {
+    e2e_setup
+    export KEGTON_START=editor
+    e2e_start_game
+    e2e_wait_picture
+}
+
 e2e_type() { DISPLAY="$E2E_DISPLAY" xdotool type --delay 60 "$1"; }
 
 # Waits up to $1 seconds for the game to end and sets E2E_STATUS to its
