@@ -13,6 +13,7 @@ packages=(
     xvfb xdotool x11-apps x11-utils      # end-to-end tests: display, input, screenshots
     imagemagick                          # reading screenshots
     procps                               # pgrep, for the tests
+    python3                              # writes the level lists from their sources
 )
 missing=()
 for p in "${packages[@]}"; do

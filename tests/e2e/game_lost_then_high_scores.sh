@@ -7,7 +7,7 @@
 # "Mr Enterkey" when Enter is pressed at once.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
-shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+shipped="$(dirname "$0")/levels/classic01.kgt"
 
 e2e_setup
 # The end point allows 6 seconds for its first barrel; the start point would

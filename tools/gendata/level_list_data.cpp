@@ -25,6 +25,7 @@ struct scene_colours {
 
 const scene_colours evening{{8, 6, 24, 0}, {63, 36, 14, 0}, {63, 58, 30, 0}};
 const scene_colours night{{2, 2, 10, 0}, {18, 16, 40, 0}, {58, 58, 52, 0}};
+const scene_colours morning{{20, 34, 56, 0}, {58, 50, 40, 0}, {63, 62, 50, 0}};
 
 void build_end_palette(PALETTE pal, const scene_colours& s)
 {
@@ -116,7 +117,7 @@ bool copy_file(const std::string& from, const std::string& to)
     return std::fclose(f) == 0 && ok;
 }
 
-int make_level_list(const std::string& dir, const char* list, bool at_night)
+int make_level_list(const std::string& dir, const char* list, const scene_colours& scene)
 {
     manifest m;
     if (!open_manifest(m, dir))
@@ -137,10 +138,16 @@ int make_level_list(const std::string& dir, const char* list, bool at_night)
             break;
         add_object(m, "DATA", file, name);
         levels++;
+        // The intro card's hint, for the levels that carry one.
+        char hint[16], hint_file[24];
+        std::snprintf(hint, sizeof hint, "HINT%02d", n);
+        std::snprintf(hint_file, sizeof hint_file, "%s.TXT", hint);
+        if (copy_file(source + hint_file, dir + "/" + hint_file))
+            add_object(m, "DATA", hint_file, hint);
     }
     PALETTE pal;
-    build_end_palette(pal, at_night ? night : evening);
-    BITMAP* picture = draw_ending(at_night);
+    build_end_palette(pal, scene);
+    BITMAP* picture = draw_ending(&scene == &night);
     add_palette(m, pal, "endpal.pcx", "ENDPAL");
     add_image(m, "RLE", picture, pal, "end.pcx", "END");
     destroy_bitmap(picture);
@@ -150,5 +157,6 @@ int make_level_list(const std::string& dir, const char* list, bool at_night)
 
 }  // namespace
 
-int make_default_list(const std::string& dir) { return make_level_list(dir, "DEFLEVS", false); }
-int make_second_list(const std::string& dir) { return make_level_list(dir, "KEGTON2", true); }
+int make_default_list(const std::string& dir) { return make_level_list(dir, "DEFLEVS", evening); }
+int make_second_list(const std::string& dir) { return make_level_list(dir, "KEGTON2", night); }
+int make_teaching_list(const std::string& dir) { return make_level_list(dir, "LEARN", morning); }

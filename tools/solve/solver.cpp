@@ -24,6 +24,7 @@ enum {
     STEPS_PER_CELL = 64,
     COOLDOWN_WAIT = 121,       // updates after a drop onto a path before a click is taken
     MAX_PLAY_UPDATES = 216000, // an hour of play
+    SEEN_MAX = 1 << 21,        // boards remembered before the memory is started afresh
     NEVER = INT_MAX,
 };
 
@@ -243,18 +244,21 @@ struct search_state {
     long nodes = 0;
     long plays = 0;
     std::vector<solver_swap> path;        // swaps made so far, as found
+    // Cells whose path the rest of the search keeps: a route's cells before
+    // the one where it was turned, and that cell itself.
+    bool locked[BOARD_ROWS][BOARD_COLS] = {};
     std::unordered_map<uint64_t, int> seen;    // board -> swaps left when searched
     std::unordered_set<uint64_t> played;  // boards already played through
     solver_result found;
     bool solved = false;
 };
 
-uint64_t board_key()
+uint64_t board_key(const bool locked[BOARD_ROWS][BOARD_COLS])
 {
     uint64_t h = 1469598103934665603ull;
     for (int r = 0; r < BOARD_ROWS; r++)
         for (int c = 0; c < BOARD_COLS; c++) {
-            h ^= static_cast<uint64_t>(board[r][c].path & 0xff);
+            h ^= static_cast<uint64_t>((board[r][c].path & 0xff) | (locked && locked[r][c] ? 0x100 : 0));
             h *= 1099511628211ull;
         }
     return h;
@@ -295,28 +299,29 @@ bool swappable(int col, int row)
     return cell_on_board(col, row) && spots[row][col].usable;
 }
 
-// The cells a swap may change to set these routes right: where each breaks,
-// or (exhaustive) every cell it crosses. Each comes with the side the
-// barrel enters it by, which the new path must take on.
-std::vector<route_step> cells_to_change(const std::vector<route>& routes, const std::vector<size_t>& chosen,
-                                        bool every_cell)
+// Where a route may be turned to set it right: where it breaks, or (not
+// mending only) any cell it crosses that the search has not kept. Each comes
+// with the side the barrel enters it by, which the new path must take on,
+// and the cells of the route before it, which are kept from then on.
+struct turn_point {
+    const route* on;
+    size_t index;     // of the turn's cell in the route
+};
+
+std::vector<turn_point> turn_points(const std::vector<route>& routes, const std::vector<size_t>& chosen,
+                                    bool every_cell, const bool locked[BOARD_ROWS][BOARD_COLS])
 {
-    std::vector<route_step> cells;
+    std::vector<turn_point> points_found;
     for (size_t i : chosen) {
         const route& r = routes[i];
         size_t first = every_cell || r.end >= 0 ? 0 : r.cells.size() - 1;
         for (size_t k = first; k < r.cells.size(); k++) {
             const route_step& s = r.cells[k];
-            if (!swappable(s.col, s.row))
-                continue;
-            bool listed = std::any_of(cells.begin(), cells.end(), [&](const route_step& o) {
-                return o.col == s.col && o.row == s.row && o.entry_side == s.entry_side;
-            });
-            if (!listed)
-                cells.push_back(s);
+            if (swappable(s.col, s.row) && !locked[s.row][s.col])
+                points_found.push_back({&r, k});
         }
     }
-    return cells;
+    return points_found;
 }
 
 // Which routes must change. When every barrel is needed, the first lost
@@ -351,11 +356,78 @@ bool budget_spent(search_state& st)
     return st.out_of_time;
 }
 
+// Keeps the cells of a turn and returns those that were not kept before.
+std::vector<route_step> keep_cells(search_state& st, const turn_point& p)
+{
+    std::vector<route_step> newly;
+    auto keep = [&](const route_step& s) {
+        if (board_cell_at(s.col, s.row) && !st.locked[s.row][s.col]) {
+            st.locked[s.row][s.col] = true;
+            newly.push_back(s);
+        }
+    };
+    for (size_t k = 0; k <= p.index; k++)
+        keep(p.on->cells[k]);
+    return newly;
+}
+
+bool search(search_state& st, int swaps_left);
+
+// The loose cells holding each path value 1..9, found once per board.
+struct piece_holders {
+    std::vector<cell_coord> cells[10];
+};
+
+piece_holders find_holders()
+{
+    piece_holders h;
+    for (int r = 0; r < BOARD_ROWS; r++)
+        for (int c = 0; c < BOARD_COLS; c++) {
+            int path = board[r][c].path;
+            if (path >= 1 && path <= 9 && swappable(c, r))
+                h.cells[path].push_back({c, r});
+        }
+    return h;
+}
+
+// Every swap that brings a path taking the barrel on into the turn's cell.
+bool try_turn(search_state& st, const turn_point& p, const piece_holders& holders, int swaps_left)
+{
+    const route_step& x = p.on->cells[p.index];
+    int old_path = board[x.row][x.col].path;
+    // Keeping the cells before a turn is sound only when any of them could
+    // have been the turn instead; mending turns routes where they break.
+    std::vector<route_step> kept;
+    if (!st.limits.mend_only)
+        kept = keep_cells(st, p);
+    bool won = false;
+    for (int want = 1; want <= 9 && !won; want++) {
+        if (want == old_path || path_exit(want, x.entry_side) < 0)
+            continue;
+        for (const cell_coord& y : holders.cells[want]) {
+            if (st.locked[y.row][y.col] || (y.col == x.col && y.row == x.row))
+                continue;
+            std::swap(board[y.row][y.col].path, board[x.row][x.col].path);
+            st.path.push_back({y.col, y.row, x.col, x.row});
+            won = search(st, swaps_left - 1);
+            st.path.pop_back();
+            std::swap(board[y.row][y.col].path, board[x.row][x.col].path);
+            if (won)
+                break;
+        }
+    }
+    for (const route_step& s : kept)
+        st.locked[s.row][s.col] = false;
+    return won;
+}
+
 bool search(search_state& st, int swaps_left)
 {
     if (budget_spent(st))
         return false;
-    uint64_t key = board_key();
+    uint64_t key = board_key(st.locked);
+    if (st.seen.size() > SEEN_MAX)
+        st.seen.clear();
     auto seen = st.seen.find(key);
     if (seen != st.seen.end() && seen->second >= swaps_left)
         return false;
@@ -363,34 +435,24 @@ bool search(search_state& st, int swaps_left)
 
     std::vector<route> routes = make_routes();
     route_tally t = tally_routes(routes);
+    std::vector<size_t> chosen;
     if (t.enough) {
-        if (st.played.insert(key).second && play_through(st))
+        uint64_t board_only = board_key(nullptr);
+        if (st.played.insert(board_only).second && play_through(st))
             return true;
+        // Enough barrels reach their end points on paper, yet the level is
+        // lost: timing or collisions. Any route may be the one to change.
+        for (size_t i = 0; i < routes.size(); i++)
+            chosen.push_back(i);
+    } else {
+        chosen = routes_to_change(routes, t);
     }
     if (swaps_left == 0)
         return false;
-
-    std::vector<size_t> chosen = routes_to_change(routes, t);
-    for (const route_step& x : cells_to_change(routes, chosen, !st.limits.mend_only)) {
-        int old_path = board[x.row][x.col].path;
-        for (int want = 1; want <= 9; want++) {
-            if (want == old_path || path_exit(want, x.entry_side) < 0)
-                continue;
-            for (int r = 0; r < BOARD_ROWS; r++) {
-                for (int c = 0; c < BOARD_COLS; c++) {
-                    if (board[r][c].path != want || !swappable(c, r) || (c == x.col && r == x.row))
-                        continue;
-                    std::swap(board[r][c].path, board[x.row][x.col].path);
-                    st.path.push_back({c, r, x.col, x.row});
-                    bool won = search(st, swaps_left - 1);
-                    st.path.pop_back();
-                    std::swap(board[r][c].path, board[x.row][x.col].path);
-                    if (won)
-                        return true;
-                }
-            }
-        }
-    }
+    piece_holders holders = find_holders();
+    for (const turn_point& p : turn_points(routes, chosen, !st.limits.mend_only, st.locked))
+        if (try_turn(st, p, holders, swaps_left))
+            return true;
     return false;
 }
 
