@@ -26,7 +26,9 @@ def level_facts(desc_path):
         elif words[0] == "solver":
             swaps = int(words[1])
         elif words[0] == "beyond":
-            note = "beyond the solver (none below %s)" % words[1]
+            note = "changes a route while barrels roll; no static solution below %s swaps" % words[1]
+        elif words[0] == "proven":
+            note = "solution undoes the mess; the solver proved none below %s swaps" % words[1]
     return name, swaps, note
 
 

@@ -22,8 +22,12 @@ A description, one item a line ('#' starts a comment):
     swap X1 Y1 X2 Y2          exchanges two cells' paths once the routes are
                               laid: the mess the player puts right
     solver N                  swaps kegton-solve needs (checked by the tests)
-    beyond N                  the solver's proven bound for a level whose
+    beyond N                  a level no static solution wins: the solver
+                              proves none has fewer than N swaps; its
                               solution is made by hand
+    proven N                  the solver ran out of time, having proved that
+                              no static solution has fewer than N swaps; the
+                              solution undoes the level's swaps
 
 Start and end cells are fixed. Sides: 0 north, 1 north-east, 2 south-east,
 3 south, 4 south-west, 5 north-west.
@@ -58,7 +62,7 @@ def path_joining(a, b):
 def read_level(path):
     cells = [[{"B": GROUND[(c * 5 + r * 3) % len(GROUND)], "P": 0, "O": 0, "F": 0}
               for c in range(COLS)] for r in range(ROWS)]
-    level = {"name": "", "speed": 3, "hints": [], "points": {}, "solver": None, "beyond": None}
+    level = {"name": "", "speed": 3, "hints": [], "points": {}, "solver": None, "beyond": None, "proven": None}
     swaps = []
 
     def cell(col, row):
@@ -98,7 +102,7 @@ def read_level(path):
                     cell(int(x), int(y))["F"] |= UNPLACEABLE
             elif kind == "swap":
                 swaps.append(tuple(map(int, args)))
-            elif kind in ("solver", "beyond"):
+            elif kind in ("solver", "beyond", "proven"):
                 level[kind] = int(args[0])
             else:
                 raise ValueError("unknown item " + kind)
@@ -113,10 +117,11 @@ def read_level(path):
     return level
 
 
-def level_text(level):
+def level_text(level, author=AUTHOR):
+    """The level file as the editor writes it: CR LF line ends, 18 rows of 10."""
     out = ["KEGTON V1.X LEVEL FILE", "GRIDXSIZE=10", "GRIDYSIZE=18",
-           "LEVELNAME=" + level["name"], "LEVELAUTHOR=" + AUTHOR,
-           "BARRELSPEED=%d" % level["speed"]]
+           "LEVELNAME=" + level["name"], "LEVELAUTHOR=" + author,
+           "BARRELSPEED=%s" % level["speed"]]
     for key in ["START%d" % k for k in range(4)] + ["END%d" % k for k in range(4, 8)]:
         if key in level["points"]:
             out.append("%s=X%d,Y%d,F%d,D%d,B%d,A%d,;" % ((key,) + level["points"][key]))

@@ -2,6 +2,7 @@
 // and prints it in kegton-replay's input format.
 //
 //   kegton-solve [--max-swaps N] [--budget SECONDS] [--mend-only] LEVEL
+//   kegton-solve --check "C,R>C,R ..." LEVEL
 //
 // Run in a folder that holds KDATA. LEVEL is a level file or a datafile
 // object ("KDATA\DEFLEVS.DAT#LEVEL01"). The last line printed is
@@ -25,7 +26,8 @@ enum { EXIT_SOLVED = 0, EXIT_UNSOLVED = 1, EXIT_USAGE = 2 };
 static int usage(const char* message)
 {
     std::fprintf(stderr, "kegton-solve: %s\n"
-                 "usage: kegton-solve [--max-swaps N] [--budget SECONDS] [--mend-only] LEVEL\n",
+                 "usage: kegton-solve [--max-swaps N] [--budget SECONDS] [--mend-only] LEVEL\n"
+                 "       kegton-solve --check \"C,R>C,R ...\" LEVEL\n",
                  message);
     return EXIT_USAGE;
 }
@@ -37,6 +39,28 @@ static bool read_number(const char* text, double& value, double low, double high
     value = std::strtod(text, &end);
     return text[0] != '\0' && *end == '\0' && errno == 0 && value >= low && value <= high;
 }
+
+// "1,7>3,6 5,3>3,9": pick up from column 1 row 7, put down on column 3 row 6, ...
+static bool parse_swaps(const char* text, std::vector<solver_swap>& swaps)
+{
+    swaps.clear();
+    const char* p = text;
+    for (;;) {
+        while (*p == ' ')
+            p++;
+        if (!*p)
+            return !swaps.empty();
+        solver_swap s;
+        int used = 0;
+        if (std::sscanf(p, "%d,%d>%d,%d%n", &s.from_col, &s.from_row, &s.to_col, &s.to_row, &used) != 4)
+            return false;
+        swaps.push_back(s);
+        p += used;
+    }
+}
+
+static std::vector<solver_swap> checked_swaps;
+static bool check_only = false;
 
 static int parse_options(int argc, char** argv, solver_limits& limits, const char*& level)
 {
@@ -53,6 +77,10 @@ static int parse_options(int argc, char** argv, solver_limits& limits, const cha
             if (!read_number(argv[++i], v, 0.001, 1e6))
                 return usage("--budget needs a number of seconds above 0");
             limits.budget_seconds = v;
+        } else if (!std::strcmp(a, "--check") && has_value) {
+            if (!parse_swaps(argv[++i], checked_swaps))
+                return usage("--check needs swaps written as C,R>C,R separated by spaces");
+            check_only = true;
         } else if (!std::strcmp(a, "--mend-only")) {
             limits.mend_only = true;
         } else if (a[0] == '-' && a[1] == '-') {
@@ -115,14 +143,18 @@ int main(int argc, char** argv)
         unload_tileset();
         return EXIT_USAGE;
     }
-    solver_result r = solve_loaded_level(limits);
+    solver_result r = check_only ? play_given_swaps(checked_swaps) : solve_loaded_level(limits);
     std::fprintf(stderr, "kegton-solve: %ld arrangements searched, %ld played through\n",
                  r.arrangements, r.plays);
     int status = EXIT_SOLVED;
-    if (r.verdict == SOLVED)
+    if (r.verdict == SOLVED) {
         print_solution(r);
-    else
+    } else if (check_only) {
+        std::printf("these swaps do not win\n");
+        status = EXIT_UNSOLVED;
+    } else {
         status = print_failure(r, limits);
+    }
     std::fflush(stdout);
     free_level_state();
     unload_tileset();

@@ -181,8 +181,18 @@ void first_arrivals(std::vector<route>& routes, int arrival[BOARD_ROWS][BOARD_CO
     }
 }
 
+bool share_a_cell(const solver_swap& a, const solver_swap& b)
+{
+    auto same = [](int c1, int r1, int c2, int r2) { return c1 == c2 && r1 == r2; };
+    return same(a.from_col, a.from_row, b.from_col, b.from_row) ||
+           same(a.from_col, a.from_row, b.to_col, b.to_row) ||
+           same(a.to_col, a.to_row, b.from_col, b.from_row) ||
+           same(a.to_col, a.to_row, b.to_col, b.to_row);
+}
+
 // The swaps in the order the barrels will need them: the one whose cells a
-// barrel reaches first comes first.
+// barrel reaches first comes first. Swaps that share a cell keep their
+// order, so that the board ends up the same.
 std::vector<solver_swap> order_for_play(const std::vector<solver_swap>& swaps)
 {
     std::vector<route> routes = make_routes();
@@ -191,9 +201,19 @@ std::vector<solver_swap> order_for_play(const std::vector<solver_swap>& swaps)
     auto due = [&](const solver_swap& s) {
         return std::min(arrival[s.from_row][s.from_col], arrival[s.to_row][s.to_col]);
     };
-    std::vector<solver_swap> ordered = swaps;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [&](const solver_swap& a, const solver_swap& b) { return due(a) < due(b); });
+    std::vector<solver_swap> left = swaps, ordered;
+    while (!left.empty()) {
+        size_t best = left.size();
+        for (size_t i = 0; i < left.size(); i++) {
+            bool free = true;
+            for (size_t j = 0; j < i && free; j++)
+                free = !share_a_cell(left[j], left[i]);
+            if (free && (best == left.size() || due(left[i]) < due(left[best])))
+                best = i;
+        }
+        ordered.push_back(left[best]);
+        left.erase(left.begin() + static_cast<long>(best));
+    }
     return ordered;
 }
 
@@ -497,6 +517,30 @@ bool cell_click_point(int col, int row, int& x, int& y)
         }
     }
     return best != INT_MAX;
+}
+
+solver_result play_given_swaps(const std::vector<solver_swap>& swaps)
+{
+    std::memcpy(start_board, board, sizeof board);
+    std::memcpy(start_points, points, sizeof points);
+    find_click_spots();
+    search_state st;
+    solver_result out;
+    for (const solver_swap& s : swaps) {
+        if (!swappable(s.from_col, s.from_row) || !swappable(s.to_col, s.to_row)) {
+            restore_start_model();
+            return out;
+        }
+        std::swap(board[s.from_row][s.from_col].path, board[s.to_row][s.to_col].path);
+    }
+    st.path = swaps;
+    if (play_through(st)) {
+        out = st.found;
+        out.verdict = SOLVED;
+    }
+    out.plays = 1;
+    restore_start_model();
+    return out;
 }
 
 solver_result solve_loaded_level(const solver_limits& limits)

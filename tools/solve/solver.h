@@ -46,6 +46,12 @@ struct solver_result {
 // The model is left as it was loaded.
 solver_result solve_loaded_level(const solver_limits& limits);
 
+// Plays the level with the given swaps, made as the search makes them (as
+// early as the game allows, in the order the barrels need them): the
+// result is SOLVED with the input when that wins, else UNSOLVED_WITHIN_MAX.
+// For checking a solution worked out by hand.
+solver_result play_given_swaps(const std::vector<solver_swap>& swaps);
+
 // A screen point that a click reaches the cell by, or false when no pixel of
 // the 640x480 screen belongs to it.
 bool cell_click_point(int col, int row, int& x, int& y);
