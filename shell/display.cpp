@@ -11,6 +11,8 @@
 #include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -167,23 +169,24 @@ static bool clip_to_page(int* x, int* y, int* w, int* h)
     return *w > 0 && *h > 0;
 }
 
-// Replaces the library's redrawer: puts the rectangle (in page pixels) of
-// the visible page into the window at the picture's scale.
-static void scaled_redraw(int x, int y, int w, int h)
+static unsigned char* source_row(int page_y, int page_x)
 {
-    if (_xwin.window == None || !_xwin.ximage)
-        return;
+    XImage* src = _xwin.ximage;
+    int bytes = src->bits_per_pixel / 8;
+    return reinterpret_cast<unsigned char*>(src->data) + (src->xoffset + page_x + _xwin.scroll_x) * bytes +
+           (page_y + _xwin.scroll_y) * src->bytes_per_line;
+}
+
+// Puts a rectangle of the visible page (page pixels) into the window.
+static void put_rectangle(int x, int y, int w, int h)
+{
     if (scale == 1 || !scaled_image) {
         library_redrawer(x, y, w, h);
         return;
     }
-    if (!clip_to_page(&x, &y, &w, &h))
-        return;
-    XImage* src = _xwin.ximage;
-    int bytes = src->bits_per_pixel / 8;
+    int bytes = _xwin.ximage->bits_per_pixel / 8;
     for (int row = 0; row < h; row++) {
-        const unsigned char* from = reinterpret_cast<unsigned char*>(src->data) + src->xoffset * bytes +
-                                    (y + row + _xwin.scroll_y) * src->bytes_per_line + (x + _xwin.scroll_x) * bytes;
+        const unsigned char* from = source_row(y + row, x);
         unsigned char* first = reinterpret_cast<unsigned char*>(scaled_image->data) +
                                (y + row) * scale * scaled_image->bytes_per_line + x * scale * bytes;
         switch (bytes) {
@@ -200,6 +203,81 @@ static void scaled_redraw(int x, int y, int w, int h)
         XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, scaled_image, sx, sy, sx, sy, sw, sh, False);
     else
         XPutImage(_xwin.display, _xwin.window, _xwin.gc, scaled_image, sx, sy, sx, sy, sw, sh);
+}
+
+// What the window shows, row by row in the desktop's format. Every present
+// shows a whole page, but from one frame to the next most of it is the same
+// (in a level only barrels, gauges and texts move): only the rows and
+// columns that differ go to the server, which keeps both this process and
+// the X server near what a 1x picture costs.
+static unsigned char* shown = nullptr;
+static int shown_row_bytes = 0;
+static bool shown_row_valid[page_h];
+
+static void forget_shown()
+{
+    std::fill(std::begin(shown_row_valid), std::end(shown_row_valid), false);
+}
+
+// The first and one past the last pixel of [x, x + w) where the page's row
+// differs from what is shown; false when none does. Updates what is shown.
+static bool changed_span(int y, int x, int w, int bytes, int* from, int* to)
+{
+    unsigned char* now = source_row(y, x);
+    unsigned char* was = shown + y * shown_row_bytes + x * bytes;
+    size_t length = static_cast<size_t>(w) * bytes;
+    if (shown_row_valid[y] && std::memcmp(now, was, length) == 0)
+        return false;
+    int first = 0, last = w;
+    if (shown_row_valid[y]) {
+        while (std::memcmp(now + first * bytes, was + first * bytes, bytes) == 0)
+            first++;
+        while (std::memcmp(now + (last - 1) * bytes, was + (last - 1) * bytes, bytes) == 0)
+            last--;
+    }
+    std::memcpy(was, now, length);
+    if (x == 0 && w == page_w)
+        shown_row_valid[y] = true;
+    *from = x + first;
+    *to = x + last;
+    return true;
+}
+
+// Replaces the library's redrawer: called with a rectangle of the visible
+// page (page pixels) that may have changed.
+static void scaled_redraw(int x, int y, int w, int h)
+{
+    if (_xwin.window == None || !_xwin.ximage)
+        return;
+    if (!clip_to_page(&x, &y, &w, &h))
+        return;
+    int bytes = _xwin.ximage->bits_per_pixel / 8;
+    if (!shown) {
+        shown_row_bytes = page_w * bytes;
+        shown = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(shown_row_bytes) * page_h));
+        forget_shown();
+    }
+    if (!shown) {
+        put_rectangle(x, y, w, h);
+        return;
+    }
+    // Runs of changed rows go out as one rectangle each.
+    int band_top = -1, band_left = page_w, band_right = 0;
+    for (int row = y; row <= y + h; row++) {
+        int from, to;
+        bool changed = row < y + h && changed_span(row, x, w, bytes, &from, &to);
+        if (changed) {
+            if (band_top < 0)
+                band_top = row;
+            band_left = std::min(band_left, from);
+            band_right = std::max(band_right, to);
+        } else if (band_top >= 0) {
+            put_rectangle(band_left, band_top, band_right - band_left, row - band_top);
+            band_top = -1;
+            band_left = page_w;
+            band_right = 0;
+        }
+    }
 }
 
 static bool window_manager_present()
@@ -287,6 +365,7 @@ static void centre_picture()
     int w = page_w * scale, h = page_h * scale;
     int x = std::max(0, (parent_w - w) / 2), y = std::max(0, (parent_h - h) / 2);
     XMoveResizeWindow(_xwin.display, _xwin.window, x, y, w, h);
+    forget_shown();
     scaled_redraw(0, 0, page_w, page_h);
 }
 
@@ -412,6 +491,7 @@ static void expose(XExposeEvent* e)
 {
     if (e->window != _xwin.window)
         return;
+    forget_shown();
     int x0 = e->x / scale, y0 = e->y / scale;
     int x1 = (e->x + e->width + scale - 1) / scale, y1 = (e->y + e->height + scale - 1) / scale;
     scaled_redraw(x0, y0, x1 - x0, y1 - y0);

@@ -34,6 +34,25 @@ e2e_skip_title
 cp "$E2E_TMP/menu.png" "$E2E_TMP/menu_window.png"
 windowed=$(picture_geometry)
 
+# A menu item is hit where it is drawn: the options item opens the options
+# screen (its OK strip at the bottom), whose mouse-speed row says that the
+# desktop's pointer speed rules in a window; ESC goes back.
+DISPLAY="$E2E_DISPLAY" xdotool mousemove "$(e2e_screen_x 150)" "$(e2e_screen_y 327)" \
+    sleep 0.1 mousedown 1 sleep 0.25 mouseup 1
+for i in $(seq 25); do
+    e2e_shot "$E2E_TMP/options.png"
+    awk -v m="$(e2e_region_mean "$E2E_TMP/options.png" 238x26+201+452)" 'BEGIN { exit !(m > 0.1) }' && break
+    sleep 0.2
+done
+awk -v m="$(e2e_region_mean "$E2E_TMP/options.png" 238x26+201+452)" 'BEGIN { exit !(m > 0.1) }' ||
+    fail "the options item was not hit"
+e2e_key Escape
+for i in $(seq 25); do
+    e2e_shot "$E2E_TMP/menu.png"
+    e2e_menu_shown "$E2E_TMP/menu.png" && break
+    sleep 0.2
+done
+
 e2e_key F11
 wait_picture_at "2 320 60"
 [ "$(window_size)" = 1920x1080 ] || fail "fullscreen window is $(window_size)"
