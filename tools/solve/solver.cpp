@@ -395,19 +395,19 @@ bool search(search_state& st, int swaps_left);
 
 // The loose cells holding each path value 1..9, found once per board.
 struct piece_holders {
-    std::vector<cell_coord> cells[10];
+    cell_coord cells[10][BOARD_ROWS * BOARD_COLS];
+    int count[10];
 };
 
-piece_holders find_holders()
+void find_holders(piece_holders& h)
 {
-    piece_holders h;
+    std::fill(std::begin(h.count), std::end(h.count), 0);
     for (int r = 0; r < BOARD_ROWS; r++)
         for (int c = 0; c < BOARD_COLS; c++) {
             int path = board[r][c].path;
             if (path >= 1 && path <= 9 && swappable(c, r))
-                h.cells[path].push_back({c, r});
+                h.cells[path][h.count[path]++] = {c, r};
         }
-    return h;
 }
 
 // Every swap that brings a path taking the barrel on into the turn's cell.
@@ -424,7 +424,8 @@ bool try_turn(search_state& st, const turn_point& p, const piece_holders& holder
     for (int want = 1; want <= 9 && !won; want++) {
         if (want == old_path || path_exit(want, x.entry_side) < 0)
             continue;
-        for (const cell_coord& y : holders.cells[want]) {
+        for (int i = 0; i < holders.count[want]; i++) {
+            const cell_coord& y = holders.cells[want][i];
             if (st.locked[y.row][y.col] || (y.col == x.col && y.row == x.row))
                 continue;
             std::swap(board[y.row][y.col].path, board[x.row][x.col].path);
@@ -469,7 +470,8 @@ bool search(search_state& st, int swaps_left)
     }
     if (swaps_left == 0)
         return false;
-    piece_holders holders = find_holders();
+    piece_holders holders;
+    find_holders(holders);
     for (const turn_point& p : turn_points(routes, chosen, !st.limits.mend_only, st.locked))
         if (try_turn(st, p, holders, swaps_left))
             return true;
