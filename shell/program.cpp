@@ -11,6 +11,7 @@
 #include "game/game_sequence.h"
 #include "level/level_lists.h"
 #include "shell/common_data.h"
+#include "shell/data_folder.h"
 #include "shell/mod_player.h"
 #include "shell/pages.h"
 #include "shell/paths.h"
@@ -93,6 +94,8 @@ static void shut_down()
 
 int run_program(int argc, char** argv)
 {
+    enter_data_folder();
+
     // Without a usable system driver (no display at all) the library cannot
     // install its timer; going on would crash, so this ends like a display
     // that cannot be opened.
