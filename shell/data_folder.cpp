@@ -44,10 +44,11 @@ bool read_whole(const std::string& path, std::string& bytes)
 }
 
 // Writes beside the target and renames over it: a reader (or a crash) sees
-// the old file or the new one, never a mixture.
+// the old file or the new one, never a mixture. The temporary name is the
+// process's own, so two games started at once cannot write into one file.
 bool replace_file(const std::string& path, const std::string& bytes)
 {
-    std::string temporary = path + ".new";
+    std::string temporary = path + ".new" + std::to_string(getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

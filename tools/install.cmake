@@ -12,14 +12,15 @@ add_custom_command(OUTPUT ${KEGTON_ICONS}/256x256/apps/kegton.png
   DEPENDS gendata
   COMMENT "Drawing the desktop icon")
 
-# Manual pages are installed compressed, as Debian keeps them.
+# Manual pages carry the project's version and are installed compressed, as
+# Debian keeps them.
 set(KEGTON_MAN_PAGES kegton.6 kegton-replay.1 kegton-render-music.1)
 set(compressed_pages "")
 foreach(page ${KEGTON_MAN_PAGES})
+  configure_file(${CMAKE_SOURCE_DIR}/data/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/data/man/${page} > ${CMAKE_BINARY_DIR}/man/${page}.gz
-    DEPENDS ${CMAKE_SOURCE_DIR}/data/man/${page}
+    COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/man/${page} > ${CMAKE_BINARY_DIR}/man/${page}.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/man/${page}
     COMMENT "Compressing the manual page ${page}")
   list(APPEND compressed_pages ${CMAKE_BINARY_DIR}/man/${page}.gz)
   string(REGEX REPLACE ".*\\." "" section ${page})

@@ -96,7 +96,7 @@ records_louder_music || fail "the second start lost the option: $(cat "$player/K
 for f in "$prefix"/share/kegton/*; do
     cmp -s "$f" "$player/KDATA/$(basename "$f")" || fail "$(basename "$f") not brought up to date"
 done
-ls "$player/KDATA" | grep -q '\.new$' && fail "temporary files left in KDATA"
+ls "$player/KDATA" | grep -q '\.new' && fail "temporary files left in KDATA"
 
 # The editor's file selector opens in the player's KDATA: a name typed after
 # the path it offers is saved there.

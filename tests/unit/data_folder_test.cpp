@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <fstream>
+#include <glob.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -97,7 +98,9 @@ TEST(data_folder, update_replaces_generated_files_only)
     EXPECT_EQ(scratch.read("KPREFS.TXT"), "prefs");
     EXPECT_EQ(scratch.read("DEFLEVS.HIS"), "scores");
     EXPECT_EQ(scratch.read("MYLEVEL.KGT"), "level");
-    EXPECT_NE(access("KDATA/COMMON.DAT.new", F_OK), 0) << "temporary file left behind";
+    glob_t leftovers;
+    EXPECT_EQ(glob("KDATA/*.new*", 0, nullptr, &leftovers), GLOB_NOMATCH) << "temporary file left behind";
+    globfree(&leftovers);
 
     EXPECT_EQ(update_generated_data("installed", "KDATA"), 0) << "an up-to-date folder is not rewritten";
     EXPECT_EQ(update_generated_data("missing", "KDATA"), -1);
