@@ -157,13 +157,17 @@ int update_generated_data(const std::string& installed_dir, const std::string& k
 
 void enter_data_folder()
 {
+    enter_data_folder_from(installed_data_folder());
+}
+
+void enter_data_folder_from(const std::string& installed)
+{
     folder_in_use = current_folder();
     if (holds_game_data(folder_in_use))
         return;
     std::string player = player_data_folder(std::getenv("XDG_DATA_HOME"), home_folder());
     if (player.empty())
         return;
-    std::string installed = installed_data_folder();
     if (!installed.empty()) {
         if (!make_folders(player + "/KDATA") || update_generated_data(installed, player + "/KDATA") < 0)
             std::fprintf(stderr, "kegton: could not bring %s/KDATA up to date from %s\n", player.c_str(),

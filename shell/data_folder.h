@@ -17,6 +17,9 @@
 // When no data can be found anywhere the program stays where it was started,
 // so that the missing data is reported for that folder.
 void enter_data_folder();
+// The same with the installed data folder given ("" for none), which
+// enter_data_folder looks up beside the program.
+void enter_data_folder_from(const std::string& installed_dir);
 
 // Absolute path of the folder in use (after enter_data_folder), for the
 // command line's help and for messages about missing data.

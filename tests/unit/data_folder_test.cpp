@@ -120,33 +120,44 @@ TEST(data_folder, a_folder_holding_kdata_is_used_as_it_is)
     EXPECT_NE(access((scratch.root + "/xdg").c_str(), F_OK), 0) << "no player folder made";
 }
 
-TEST(data_folder, elsewhere_the_players_filled_folder_is_entered)
+// Started elsewhere, the game makes the player's folder (missing parents
+// too), fills its KDATA from the install and runs there.
+TEST(data_folder, elsewhere_the_player_folder_is_made_filled_and_entered)
 {
     scratch_kdata scratch;
     mkdir("started-here", 0755);
-    mkdir("xdg", 0755);
-    mkdir("xdg/kegton", 0755);
-    mkdir("xdg/kegton/KDATA", 0755);
-    write_file("xdg/kegton/KDATA/COMMON.DAT", "data from an earlier install");
-    scoped_env xdg("XDG_DATA_HOME", (scratch.root + "/xdg").c_str());
+    mkdir("installed", 0755);
+    write_file("installed/COMMON.DAT", "installed data");
+    scoped_env xdg("XDG_DATA_HOME", (scratch.root + "/no/such/data").c_str());
     ASSERT_EQ(chdir("started-here"), 0);
 
-    enter_data_folder();
-    EXPECT_EQ(current_folder(), scratch.root + "/xdg/kegton");
-    EXPECT_EQ(std::string(data_folder_in_use()), scratch.root + "/xdg/kegton");
-    EXPECT_EQ(read_file("KDATA/COMMON.DAT"), "data from an earlier install");
+    enter_data_folder_from(scratch.root + "/installed");
+    std::string player = scratch.root + "/no/such/data/kegton";
+    EXPECT_EQ(current_folder(), player);
+    EXPECT_EQ(std::string(data_folder_in_use()), player);
+    EXPECT_EQ(read_file("KDATA/COMMON.DAT"), "installed data");
+    EXPECT_NE(access((scratch.root + "/started-here/KDATA").c_str(), F_OK), 0);
 }
 
-// With no data anywhere the program stays put, so that the missing data is
+// Without installed data a folder an earlier install filled still works;
+// with no data anywhere the program stays put, so that the missing data is
 // reported for the folder the player started it in.
-TEST(data_folder, without_any_data_the_program_stays_where_it_started)
+TEST(data_folder, without_installed_data_only_a_filled_player_folder_is_entered)
 {
     scratch_kdata scratch;
     mkdir("started-here", 0755);
     scoped_env xdg("XDG_DATA_HOME", (scratch.root + "/xdg").c_str());
     ASSERT_EQ(chdir("started-here"), 0);
 
-    enter_data_folder();
+    enter_data_folder_from("");
     EXPECT_EQ(current_folder(), scratch.root + "/started-here");
     EXPECT_EQ(std::string(data_folder_in_use()), scratch.root + "/started-here");
+
+    mkdir("../xdg", 0755);
+    mkdir("../xdg/kegton", 0755);
+    mkdir("../xdg/kegton/KDATA", 0755);
+    write_file("../xdg/kegton/KDATA/COMMON.DAT", "data from an earlier install");
+    enter_data_folder_from("");
+    EXPECT_EQ(current_folder(), scratch.root + "/xdg/kegton");
+    EXPECT_EQ(read_file("KDATA/COMMON.DAT"), "data from an earlier install");
 }
