@@ -125,4 +125,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in liballegro4.4 libxmp4 libc6; do
     [[ "$depends" == *"$library"* ]] || fail "package does not depend on $library: $depends"
 done
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/kegton.metainfo.xml" ||
+    fail "the AppStream metadata has no release $version"
 echo "ok: installed game keeps player files in $player; package $(basename "$deb") ($(stat -c %s "$deb") bytes)"
