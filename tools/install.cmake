@@ -3,14 +3,16 @@
 # icon, AppStream metadata and manual pages; and the Debian package that
 # `cpack -G DEB` makes of all of it.
 
-# The icon is drawn by the data generator, in the hicolor theme's layout.
+# The icon is drawn by the data generator, in the hicolor theme's layout,
+# and as the source of the running window's icon, which the game links.
 find_package(ZLIB REQUIRED)
 target_link_libraries(gendata PRIVATE ZLIB::ZLIB)
 set(KEGTON_ICONS ${CMAKE_BINARY_DIR}/icons)
-add_custom_command(OUTPUT ${KEGTON_ICONS}/256x256/apps/kegton.png
+add_custom_command(OUTPUT ${KEGTON_ICONS}/256x256/apps/kegton.png ${KEGTON_ICONS}/window_icon.cpp
   COMMAND gendata icon ${KEGTON_ICONS}
   DEPENDS gendata
   COMMENT "Drawing the desktop icon")
+target_sources(kegton PRIVATE ${KEGTON_ICONS}/window_icon.cpp)
 
 # Manual pages carry the project's version and are installed compressed, as
 # Debian keeps them.
@@ -27,6 +29,8 @@ foreach(page ${KEGTON_MAN_PAGES})
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 add_custom_target(install_extras ALL DEPENDS ${KEGTON_ICONS}/256x256/apps/kegton.png ${compressed_pages})
+# Drawn once, before the game needs its window icon.
+add_dependencies(kegton install_extras)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -34,7 +38,7 @@ install(TARGETS kegton kegton-replay kegton-render-music DESTINATION ${CMAKE_INS
 install(FILES ${KDATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kegton)
 install(FILES ${CMAKE_SOURCE_DIR}/data/desktop/kegton.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/desktop/kegton.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${KEGTON_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(DIRECTORY ${KEGTON_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor FILES_MATCHING PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kegton)

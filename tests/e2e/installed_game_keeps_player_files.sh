@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The installed game: `cmake --install` into a temporary prefix puts every
-# file where a desktop looks for it; the game started from a folder without
-# KDATA works in the player's own data folder under HOME, where a changed
+# file where a desktop looks for it; the game started on a managed desktop
+# from a folder without KDATA shows a window of the desktop entry's class
+# and works in the player's own data folder under HOME, where a changed
 # option is saved, kept by the next start, and where a newer install
 # replaces the generated files and leaves the player's alone; the editor
-# saves there too. The Debian
-# package builds and holds the same files with real dependencies.
+# saves there too. The Debian package builds and holds the same files with
+# real dependencies.
 source "$(dirname "$0")/harness.sh"
 build=$(dirname "$KDATA_SRC")
 prefix="$E2E_TMP/prefix"
@@ -40,7 +41,9 @@ for page in man6/kegton.6.gz man1/kegton-replay.1.gz man1/kegton-render-music.1.
     [ -z "$(MANWIDTH=80 man -l "$prefix/share/man/$page" 2>&1 >/dev/null)" ] || fail "manual page $page has errors"
 done
 
-# The installed game, started from an empty folder with nothing but HOME.
+# The installed game on a desktop with a window manager, started from an
+# empty folder with nothing but HOME.
+E2E_SCREEN=1920x1080x24 E2E_WM=1
 e2e_setup
 unset XDG_DATA_HOME KEGTON_START
 E2E_WORK="$E2E_TMP/elsewhere"
@@ -59,11 +62,24 @@ play_and_leave() {
     [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 }
 
+# A long press on page pixel (X, Y): the options screen acts once per press.
+press() {
+    DISPLAY="$E2E_DISPLAY" xdotool mousemove "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")" \
+        sleep 0.1 mousedown 1 sleep 0.25 mouseup 1
+}
+# The window manager knows the window by the class the desktop entry names.
+window_class_matches_entry() {
+    local class
+    class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/kegton.desktop")
+    DISPLAY="$E2E_DISPLAY" wmctrl -lx | grep -q " kegton\.$class " ||
+        fail "no window of class kegton.$class: $(DISPLAY="$E2E_DISPLAY" wmctrl -lx)"
+}
 # Options: one more bar of music volume (192 -> 224), then back to the menu.
 louder_music() {
-    DISPLAY="$E2E_DISPLAY" xdotool mousemove 150 327 sleep 0.1 mousedown 1 sleep 0.25 mouseup 1
+    window_class_matches_entry
+    press 150 327
     sleep 1.5
-    DISPLAY="$E2E_DISPLAY" xdotool mousemove 300 180 sleep 0.1 mousedown 1 sleep 0.25 mouseup 1
+    press 300 180
     sleep 0.5
     e2e_key Escape
     local i

@@ -2,10 +2,12 @@
 // a function of the position in the unit square and supersampled at each
 // size, so that small icons are smoothed rather than shrunk. Written as
 // true-colour PNG with an alpha channel, which desktops expect of icons, in
-// the hicolor theme's layout: DIR/<size>x<size>/apps/kegton.png.
+// the hicolor theme's layout: DIR/<size>x<size>/apps/kegton.png; and as the
+// running window's icon, DIR/window_icon.cpp, which the game links.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -158,6 +160,47 @@ bool write_png(const std::string& path, int size, const std::vector<uint8_t>& pi
     return std::fclose(f) == 0 && ok;
 }
 
+// Two characters name each colour; none of them needs escaping in a string.
+const char code_characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#$%&*+-./:;<=>@[]^_`{|}~";
+
+std::string colour_code(size_t n)
+{
+    const size_t base = sizeof code_characters - 1;
+    return {code_characters[n / base % base], code_characters[n % base]};
+}
+
+// The window manager shows the running game's window with the picture that
+// the library's `allegro_icon` points to (XPM data, whose transparency is
+// all or nothing). This writes that variable's definition for the game.
+bool write_window_icon(const std::string& path, int size, const std::vector<uint8_t>& pixels)
+{
+    std::map<uint32_t, size_t> colours;
+    std::vector<std::string> rows(static_cast<size_t>(size));
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) {
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+            if (p[3] < 128) {
+                rows[y] += "  ";
+                continue;
+            }
+            uint32_t rgb = p[0] << 16 | p[1] << 8 | p[2];
+            auto found = colours.emplace(rgb, colours.size()).first;
+            rows[y] += colour_code(found->second);
+        }
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    std::fprintf(f, "// Written by `gendata icon`: the game window's icon.\n");
+    std::fprintf(f, "static const char* window_icon_xpm[] = {\n\"%d %d %zu 2\",\n\"   c None\",\n", size, size,
+                 colours.size() + 1);
+    for (const auto& c : colours)
+        std::fprintf(f, "\"%s c #%06X\",\n", colour_code(c.second).c_str(), c.first);
+    for (const std::string& row : rows)
+        std::fprintf(f, "\"%s\",\n", row.c_str());
+    std::fprintf(f, "};\n\nextern \"C\" {\nvoid* allegro_icon = const_cast<char**>(window_icon_xpm);\n}\n");
+    return std::fclose(f) == 0;
+}
+
 }  // namespace
 
 int make_icon(const std::string& dir)
@@ -172,5 +215,5 @@ int make_icon(const std::string& dir)
         if (!write_png(folder + "/apps/kegton.png", size, render(size)))
             return 1;
     }
-    return 0;
+    return write_window_icon(dir + "/window_icon.cpp", 48, render(48)) ? 0 : 1;
 }
