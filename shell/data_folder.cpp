@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <pwd.h>
@@ -43,22 +44,27 @@ bool read_whole(const std::string& path, std::string& bytes)
     return !in.bad();
 }
 
-// Writes beside the target and renames over it: a reader (or a crash) sees
-// the old file or the new one, never a mixture. The temporary name is the
-// process's own, so two games started at once cannot write into one file.
+// Writes beside the target, flushes it to the disk and renames it over the
+// target: a reader, a crash or a power cut leaves the old file or the new
+// one, never a mixture. The temporary name is the process's own, so two
+// games started at once cannot write into one file.
 bool replace_file(const std::string& path, const std::string& bytes)
 {
     std::string temporary = path + ".new" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<size_t>(n) : 0;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    written = written && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }
