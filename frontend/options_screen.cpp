@@ -46,6 +46,17 @@ void build_options_palette()
     yellow = makecol(255, 255, 0);
 }
 
+// Words over the bright bands: a black rim all round and the drop shadow
+// below it keep them readable on every shade of the band, lit or not.
+void outlined_text(BITMAP* bmp, const char* text, int x, int y, int colour)
+{
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            textout_ex(bmp, common_font, text, x + dx, y + dy, 0, -1);
+    textout_ex(bmp, common_font, text, x + 2, y + 2, 0, -1);
+    textout_ex(bmp, common_font, text, x, y, colour, -1);
+}
+
 // Blue bands with shadowed labels, then split into the normal strips
 // (pale yellow words) and the lit ones (red band, grey words).
 void draw_options_panels()
@@ -55,13 +66,9 @@ void draw_options_panels()
         int top = ROW_PITCH * k;
         for (int r = 0; r < ROW_H; r++)
             hline(options_panel, 0, top + r, PANEL_W, 143 - r / 2);
-        if (k == OPTIONS_OK_ROW) {
-            textout_centre_ex(options_panel, common_font, row_labels[k], 122, top + 6, 0, -1);
-            textout_centre_ex(options_panel, common_font, row_labels[k], 120, top + 4, -1, -1);
-        } else {
-            textout_ex(options_panel, common_font, row_labels[k], 12, top + 6, 0, -1);
-            textout_ex(options_panel, common_font, row_labels[k], 10, top + 4, -1, -1);
-        }
+        const char* label = row_labels[k];
+        int x = k == OPTIONS_OK_ROW ? 120 - text_length(common_font, label) / 2 : 10;
+        outlined_text(options_panel, label, x, top + 4, -1);
     }
     for (int y = 0; y < PANEL_H; y++)
         for (int x = 0; x < PANEL_W; x++) {
@@ -77,11 +84,7 @@ void draw_options_panels()
         }
 }
 
-void shadowed_text(const char* text, int x, int y)
-{
-    textout_ex(back_page, common_font, text, x + 2, y + 2, 0, -1);
-    textout_ex(back_page, common_font, text, x, y, yellow, -1);
-}
+void shadowed_text(const char* text, int x, int y) { outlined_text(back_page, text, x, y, yellow); }
 
 void shadowed_bars(int count, int top, int width, int pitch)
 {

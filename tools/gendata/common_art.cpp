@@ -25,6 +25,7 @@
 #include "shell/common_data.h"
 #include "tools/gendata/art.h"
 #include "tools/gendata/gendata.h"
+#include "tools/gendata/type_family.h"
 
 namespace {
 
@@ -168,59 +169,41 @@ BITMAP* cut_piece(BITMAP* logo, const piece& p)
 
 // --- font ---------------------------------------------------------------------
 
-// A proportional colour font drawn from the library's 8x8 glyphs: doubled in
-// height, emboldened where no gap closes, shaded from entry 176 (top) to 183 (bottom).
+// The text face of the family: the design at twice its size, each glyph
+// cell followed by the letter spacing. Rows shade from entry 176 at the top
+// down to 180 at the descenders: the three darkest entries stay unused, so
+// that every screen that remaps the eight text entries into a band of its
+// own palette still draws the lowest rows bright enough to read.
+enum { FONT_SCALE = 2, FONT_SHADES = 5 };
+
+int font_shade(int row, void*) { return FONT_FIRST + row * FONT_SHADES / (TYPE_DESIGN_ROWS * FONT_SCALE); }
+
 BITMAP* draw_font_grid()
 {
-    const int first = 32, last = 126, per_row = 16, height = 16;
-    BITMAP* glyphs[last - first + 1];
-    int widths[last - first + 1];
-    for (int c = first; c <= last; c++) {
-        char text[2] = {static_cast<char>(c), 0};
-        BITMAP* src = create_bitmap(8, 8);
-        clear_bitmap(src);
-        textout_ex(src, font, text, 0, 0, 1, -1);
-        int minx = 8, maxx = -1;
-        for (int y = 0; y < 8; y++)
-            for (int x = 0; x < 8; x++)
-                if (getpixel(src, x, y)) {
-                    minx = std::min(minx, x);
-                    maxx = std::max(maxx, x);
-                }
-        int w = maxx < 0 ? 6 : maxx - minx + 3;
-        BITMAP* g = create_bitmap(w, height);
-        clear_bitmap(g);
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < w; x++) {
-                int sx = x + minx, sy = y / 2;
-                // Embolden to the right, but never close a one-pixel gap
-                // (the strokes of M, W and m would run together).
-                auto src_at = [&](int px) { return px >= minx && px < 8 && getpixel(src, px, sy) != 0; };
-                bool on = maxx >= 0 && (src_at(sx) || (src_at(sx - 1) && !src_at(sx + 1)));
-                if (on)
-                    putpixel(g, x, y, FONT_FIRST + y / 2);
-            }
-        glyphs[c - first] = g;
-        widths[c - first] = w;
-        destroy_bitmap(src);
+    const int per_row = 16, count = TYPE_LAST_CHAR - TYPE_FIRST_CHAR + 1;
+    const int height = TYPE_DESIGN_ROWS * FONT_SCALE, spacing = TYPE_SPACING * FONT_SCALE;
+    int widths[count];
+    for (int i = 0; i < count; i++) {
+        const char text[2] = {static_cast<char>(TYPE_FIRST_CHAR + i), 0};
+        widths[i] = type_text_width(text, FONT_SCALE) + spacing;
     }
-    int rows = (last - first + per_row) / per_row, grid_w = 1;
+    int rows = (count + per_row - 1) / per_row, grid_w = 1;
     for (int r = 0; r < rows; r++) {
         int w = 1;
-        for (int i = r * per_row; i < std::min(r * per_row + per_row, last - first + 1); i++)
+        for (int i = r * per_row; i < std::min(r * per_row + per_row, count); i++)
             w += widths[i] + 1;
         grid_w = std::max(grid_w, w);
     }
     BITMAP* grid = create_bitmap(grid_w, rows * (height + 1) + 1);
     clear_to_color(grid, 255);
-    for (int i = 0; i <= last - first; i++) {
+    for (int i = 0; i < count; i++) {
         int r = i / per_row, x = 1;
         for (int j = r * per_row; j < i; j++)
             x += widths[j] + 1;
         int y = 1 + r * (height + 1);
         rectfill(grid, x, y, x + widths[i] - 1, y + height - 1, 0);
-        blit(glyphs[i], grid, 0, 0, x, y, widths[i], height);
-        destroy_bitmap(glyphs[i]);
+        const char text[2] = {static_cast<char>(TYPE_FIRST_CHAR + i), 0};
+        type_text(grid, text, x, y, FONT_SCALE, font_shade, nullptr);
     }
     return grid;
 }
@@ -306,27 +289,46 @@ void rim_words(BITMAP* b, int word_first, int word_last, int rim)
     destroy_bitmap(copy);
 }
 
+// Menu words are the family's display face: the design at three times its
+// size, shaded down the capitals.
+enum { ITEM_H = 48, ITEM_SCALE = 3, ITEM_MARGIN = 26 };
+
+struct word_ramp {
+    int first, last;
+};
+
+int word_shade(int row, void* user)
+{
+    const word_ramp& r = *static_cast<word_ramp*>(user);
+    return r.first + std::min(r.last - r.first, row * (r.last - r.first) / (7 * ITEM_SCALE));
+}
+
+// An item's width: its plate's own, or wider where its words need it.
+int item_width(const item& it)
+{
+    return std::max(it.width, type_text_width(it.words, ITEM_SCALE) + 2 * ITEM_MARGIN);
+}
+
 BITMAP* draw_item(const item& it, bool lit)
 {
-    const int h = 48;
+    const int h = ITEM_H, width = item_width(it);
     int edge = lit ? LIT_EDGE : PLATE_EDGE, first = lit ? LIT_FIRST : PLATE_FIRST;
     int last = lit ? LIT_LAST : PLATE_LAST;
-    int word_edge = lit ? LIT_WORD_EDGE : WORD_EDGE, word_first = lit ? LIT_WORD_FIRST : WORD_FIRST;
-    int word_last = lit ? LIT_WORD_LAST : WORD_LAST;
-    BITMAP* b = create_bitmap(it.width, h);
+    word_ramp words = lit ? word_ramp{LIT_WORD_FIRST, LIT_WORD_LAST} : word_ramp{WORD_FIRST, WORD_LAST};
+    int word_edge = lit ? LIT_WORD_EDGE : WORD_EDGE;
+    BITMAP* b = create_bitmap(width, h);
     clear_bitmap(b);
     // A plate with rounded ends.
-    rectfill(b, h / 2, 0, it.width - 1 - h / 2, h - 1, edge);
+    rectfill(b, h / 2, 0, width - 1 - h / 2, h - 1, edge);
     circlefill(b, h / 2, h / 2, h / 2 - 1, edge);
-    circlefill(b, it.width - 1 - h / 2, h / 2, h / 2 - 1, edge);
-    rectfill(b, h / 2, 3, it.width - 1 - h / 2, h - 4, first);
+    circlefill(b, width - 1 - h / 2, h / 2, h / 2 - 1, edge);
+    rectfill(b, h / 2, 3, width - 1 - h / 2, h - 4, first);
     circlefill(b, h / 2, h / 2, h / 2 - 4, first);
-    circlefill(b, it.width - 1 - h / 2, h / 2, h / 2 - 4, first);
+    circlefill(b, width - 1 - h / 2, h / 2, h / 2 - 4, first);
     recolour(b, first, [&](int x, int y) { return first + (y - 3) * (last - first) / (h - 7); });
-    int tw = scaled_text_width(it.words, 2);
-    scaled_text(b, it.words, (it.width - tw) / 2, 8, 2, 4, word_first);
-    recolour(b, word_first, [&](int x, int y) { return word_first + std::min(word_last - word_first, (y - 8) / 2); });
-    rim_words(b, word_first, word_last, word_edge);
+    int tw = type_text_width(it.words, ITEM_SCALE), cap = 7 * ITEM_SCALE;
+    type_text(b, it.words, (width - tw) / 2, (h - cap) / 2, ITEM_SCALE, word_shade, &words);
+    rim_words(b, words.first, words.last, word_edge);
     return b;
 }
 
