@@ -34,6 +34,8 @@ int yellow;
 int click_latch = 0;
 int pointer_old[2], pointer_now[2]; // the pointer's last two places (x, y)
 
+} // namespace
+
 void build_options_palette()
 {
     std::memcpy(work_palette, menu_palette, sizeof(PALETTE));
@@ -59,7 +61,7 @@ void outlined_text(BITMAP* bmp, const char* text, int x, int y, int colour)
 
 // Blue bands with shadowed labels, then split into the normal strips
 // (pale yellow words) and the lit ones (red band, grey words).
-void draw_options_panels()
+void draw_options_panels(BITMAP* options_panel, BITMAP* options_panel_lit)
 {
     clear_bitmap(options_panel);
     for (int k = 0; k < OPTIONS_ROWS; k++) {
@@ -83,6 +85,8 @@ void draw_options_panels()
             }
         }
 }
+
+namespace {
 
 void shadowed_text(const char* text, int x, int y) { outlined_text(back_page, text, x, y, yellow); }
 
@@ -243,7 +247,7 @@ void options_screen()
         set_palette(menu_palette);
         return;
     }
-    draw_options_panels();
+    draw_options_panels(options_panel, options_panel_lit);
     list_title_text[0] = '\0';
     read_list_title(list_title_text);
     pointer_old[0] = pointer_old[1] = pointer_now[0] = pointer_now[1] = 0;

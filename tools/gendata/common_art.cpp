@@ -107,17 +107,39 @@ const stroke letter_n[] = {{0.1f, 1, 0.1f, 0}, {0.1f, 0, 0.9f, 1}, {0.9f, 1, 0.9
 struct letter {
     const stroke* strokes;
     int count;
-    int left, width;
+    int left;   // left edge of the letter's rim
 };
 
-#define LETTER(s, l, w) {s, static_cast<int>(sizeof(s) / sizeof(s[0])), l, w}
+// The word stands in two groups around a slot: the title's barrel rolls in
+// and rests in that slot (logo x 266..313 while the logo waits at y 170),
+// so it never covers a letter, and the rising logo leaves a gold hex there.
+// Letters end at row 112: with the menu's beat dropping the logo by up to
+// 14 rows they still clear the items below it, which start at row 131.
+enum { LETTER_W = 52, LOGO_TOP = 34, LOGO_BOTTOM = 112, RIM_RADIUS = 10, BODY_RADIUS = 7,
+       SLOT_X = 290, SLOT_Y = 73, SLOT_RADIUS = 19 };
+
+#define LETTER(s, l) {s, static_cast<int>(sizeof(s) / sizeof(s[0])), l}
 const letter logo_letters[] = {
-    LETTER(letter_k, 10, 72), LETTER(letter_e, 110, 64), LETTER(letter_g, 200, 62),
-    LETTER(letter_t, 276, 76), LETTER(letter_o, 364, 66), LETTER(letter_n, 442, 52),
+    LETTER(letter_k, 80),  LETTER(letter_e, 142), LETTER(letter_g, 204),
+    LETTER(letter_t, 324), LETTER(letter_o, 386), LETTER(letter_n, 448),
 };
 #undef LETTER
 
-const int logo_top = 40, logo_height = 80, logo_w = 500, logo_h = 160;
+const int logo_w = 500, logo_h = 160;
+
+// Where a stroke point of the unit box lands in the logo.
+int stroke_x(const letter& l, float u) { return l.left + RIM_RADIUS + int(u * (LETTER_W - 2 * RIM_RADIUS)); }
+int stroke_y(float v) { return LOGO_TOP + RIM_RADIUS + int(v * (LOGO_BOTTOM - LOGO_TOP - 2 * RIM_RADIUS)); }
+
+void hexagon(BITMAP* b, int cx, int cy, int r, int colour)
+{
+    int points[12];
+    for (int k = 0; k < 6; k++) {
+        points[2 * k] = cx + int(std::lround(r * std::cos(k * M_PI / 3)));
+        points[2 * k + 1] = cy + int(std::lround(r * std::sin(k * M_PI / 3)));
+    }
+    polygon(b, 6, points, colour);
+}
 
 // The whole word in entries 1..47: mask first, then shading by height.
 BITMAP* draw_logo()
@@ -125,16 +147,18 @@ BITMAP* draw_logo()
     BITMAP* logo = create_bitmap(logo_w, logo_h);
     clear_bitmap(logo);
     for (int pass = 0; pass < 2; pass++) {
-        int radius = pass == 0 ? 11 : 8, colour = pass == 0 ? 3 : 8;
+        int radius = pass == 0 ? RIM_RADIUS : BODY_RADIUS, colour = pass == 0 ? 3 : 8;
         for (const letter& l : logo_letters)
             for (int i = 0; i < l.count; i++) {
                 const stroke& s = l.strokes[i];
-                thick_line(logo, l.left + int(s.x0 * l.width), logo_top + int(s.y0 * logo_height),
-                           l.left + int(s.x1 * l.width), logo_top + int(s.y1 * logo_height), radius, colour);
+                thick_line(logo, stroke_x(l, s.x0), stroke_y(s.y0), stroke_x(l, s.x1), stroke_y(s.y1), radius,
+                           colour);
             }
+        hexagon(logo, SLOT_X, SLOT_Y, pass == 0 ? SLOT_RADIUS : SLOT_RADIUS - 3, colour);
     }
+    circlefill(logo, SLOT_X, SLOT_Y, 5, 3);
     recolour(logo, 8, [](int x, int y) {
-        int k = (y - logo_top + 8) * 39 / (logo_height + 16);
+        int k = (y - LOGO_TOP) * 39 / (LOGO_BOTTOM - LOGO_TOP);
         return 8 + std::max(0, std::min(39, k));
     });
     // A dark rim that deepens towards the bottom.
