@@ -112,8 +112,13 @@ void draw_values()
 {
     shadowed_text(current_list_name(), 290, 104);
     // In a window the pointer is the desktop's, and so is its speed.
-    if (display_is_windowed())
-        shadowed_text("DESKTOP", 372, row_page_y[1] + BAR_TOP);
+    if (display_is_windowed()) {
+        // Where the bars would start, or further left if the word would
+        // otherwise run past the strip's right end.
+        const char* word = "DESKTOP";
+        int x = std::min(372, PANEL_X + PANEL_W - 4 - text_length(common_font, word));
+        shadowed_text(word, x, row_page_y[1] + BAR_TOP);
+    }
     else
         shadowed_bars(mouse_speed_bars(mousespeed), row_page_y[1], 10, 12);
     draw_volume(modvol, row_page_y[2]);
