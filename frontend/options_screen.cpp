@@ -60,36 +60,36 @@ void outlined_text(BITMAP* bmp, const char* text, int x, int y, int colour)
     textout_ex(bmp, common_font, text, x, y, colour, -1);
 }
 
-// Blue bands with shadowed labels, then split into the normal strips
+// Blue bands with outlined labels, then split into the normal strips
 // (pale yellow words) and the lit ones (red band, grey words).
-void draw_options_panels(BITMAP* options_panel, BITMAP* options_panel_lit)
+void draw_options_panels(BITMAP* normal, BITMAP* lit)
 {
-    clear_bitmap(options_panel);
+    clear_bitmap(normal);
     for (int k = 0; k < OPTIONS_ROWS; k++) {
         int top = ROW_PITCH * k;
         for (int r = 0; r < ROW_H; r++)
-            hline(options_panel, 0, top + r, PANEL_W, 143 - r / 2);
+            hline(normal, 0, top + r, PANEL_W, 143 - r / 2);
         const char* label = row_labels[k];
         int x = k == OPTIONS_OK_ROW ? 120 - text_length(common_font, label) / 2 : 10;
-        outlined_text(options_panel, label, x, top + 4, -1);
+        outlined_text(normal, label, x, top + 4, -1);
     }
     for (int y = 0; y < PANEL_H; y++)
         for (int x = 0; x < PANEL_W; x++) {
-            int c = getpixel(options_panel, x, y);
+            int c = getpixel(normal, x, y);
             if (c >= 128 && c <= 143) {
-                putpixel(options_panel_lit, x, y, c - 32);
+                putpixel(lit, x, y, c - 32);
             } else if (c >= 176 && c <= 183) {
-                putpixel(options_panel, x, y, c - 160);
-                putpixel(options_panel_lit, x, y, c - 168);
+                putpixel(normal, x, y, c - 160);
+                putpixel(lit, x, y, c - 168);
             } else {
-                putpixel(options_panel_lit, x, y, c);
+                putpixel(lit, x, y, c);
             }
         }
 }
 
 namespace {
 
-void shadowed_text(const char* text, int x, int y) { outlined_text(back_page, text, x, y, yellow); }
+void value_text(const char* text, int x, int y) { outlined_text(back_page, text, x, y, yellow); }
 
 void shadowed_bars(int count, int top, int width, int pitch)
 {
@@ -103,24 +103,24 @@ void shadowed_bars(int count, int top, int width, int pitch)
 void draw_volume(int volume, int top)
 {
     if (volume <= 0)
-        shadowed_text("OFF", 372, top + BAR_TOP);
+        value_text("OFF", 372, top + BAR_TOP);
     else
         shadowed_bars(volume_bars(volume), top, 6, 8);
 }
 
 void draw_values()
 {
-    shadowed_text(current_list_name(), 290, 104);
+    value_text(current_list_name(), 290, 104);
     // In a window the pointer is the desktop's, and so is its speed.
     if (display_is_windowed()) {
         // Where the bars would start, or further left if the word would
         // otherwise run past the strip's right end.
         const char* word = "DESKTOP";
         int x = std::min(372, PANEL_X + PANEL_W - 4 - text_length(common_font, word));
-        shadowed_text(word, x, row_page_y[1] + BAR_TOP);
-    }
-    else
+        value_text(word, x, row_page_y[1] + BAR_TOP);
+    } else {
         shadowed_bars(mouse_speed_bars(mousespeed), row_page_y[1], 10, 12);
+    }
     draw_volume(modvol, row_page_y[2]);
     draw_volume(sndvol, row_page_y[3]);
     for (int i = 0; i < 6; i++)
