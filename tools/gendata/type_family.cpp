@@ -142,9 +142,6 @@ std::vector<std::string> grid_of(const design& d)
     return rows;
 }
 
-// Edge-smoothing enlargement: each design pixel becomes a scale x scale
-// block whose corners follow the diagonal of equal neighbours, so slanted
-// strokes come out as lines rather than stairs.
 int ink(const std::vector<std::string>& g, int x, int y)
 {
     if (y < 0 || y >= static_cast<int>(g.size()) || x < 0 || x >= static_cast<int>(g[y].size()))
@@ -152,6 +149,9 @@ int ink(const std::vector<std::string>& g, int x, int y)
     return g[y][x] == '#';
 }
 
+// Edge-smoothing enlargement: each design pixel becomes a scale x scale
+// block (scale 2 or 3) whose corners follow the diagonal of equal
+// neighbours, so slanted strokes come out as lines rather than stairs.
 void enlarge_pixel(BITMAP* out, const std::vector<std::string>& g, int x, int y, int scale)
 {
     int a = ink(g, x - 1, y - 1), b = ink(g, x, y - 1), c = ink(g, x + 1, y - 1);

@@ -23,6 +23,7 @@ enum { TYPE_SPACING = 1 };
 int type_text_width(const char* text, int scale);
 
 // Sets text at scale into bmp with its top left at (x, y): every ink pixel
-// gets colour_at(x, y) of the glyph row it lies on (0 = top of the line).
+// gets colour_at(row, user), row being its line within the glyphs (0 at
+// the top of the capitals).
 void type_text(BITMAP* bmp, const char* text, int x, int y, int scale, int (*colour_at)(int row, void* user),
                void* user);
