@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "level/level_lists.h"
+#include "shell/atomic_save.h"
 #include "shell/pages.h"
 #include "shell/paths.h"
 #include "shell/text_file.h"
@@ -174,9 +175,7 @@ void save_preferences()
     }
     append(&b, "%d;\r\n", progress_check(written[0], written[1], written[2]));
 
-    FILE* f = std::fopen(to_host_path(prefs_path).text, "wb");
-    if (!f)
-        return;
-    std::fwrite(b.text, 1, b.used, f);
-    std::fclose(f);
+    host_path path = to_host_path(prefs_path);
+    if (!save_bytes_atomically(path.text, b.text, b.used))
+        report_failed_save(path.text);
 }
