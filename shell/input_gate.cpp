@@ -1,16 +1,48 @@
 #include "shell/input_gate.h"
 
 #include <allegro.h>
+#include <chrono>
 
 namespace {
 
+// A held key that auto-repeats is, for the library, a release and a press
+// in quick succession, and its character may reach the buffer a moment
+// before key[] shows it down again. So a key counts as let go only once it
+// has been seen up for this long: far shorter than any real release
+// between two presses, far longer than the gap in auto-repeat.
+const long RELEASE_MS = 20;
+const long NOT_SEEN_UP = -1;
+
 bool stale_key[KEY_MAX];
+long up_since[KEY_MAX];
 int stale_buttons;
 
-void refresh(int scancode)
+long now_ms()
 {
-    if (stale_key[scancode] && !key[scancode])
-        stale_key[scancode] = false;
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void make_stale(int scancode)
+{
+    stale_key[scancode] = true;
+    up_since[scancode] = NOT_SEEN_UP;
+}
+
+// Frees every stale key that has stayed up long enough.
+void refresh()
+{
+    long now = now_ms();
+    for (int k = 1; k < KEY_MAX; k++) {
+        if (!stale_key[k])
+            continue;
+        if (key[k])
+            up_since[k] = NOT_SEEN_UP;
+        else if (up_since[k] == NOT_SEEN_UP)
+            up_since[k] = now;
+        else if (now - up_since[k] >= RELEASE_MS)
+            stale_key[k] = false;
+    }
 }
 
 bool valid_scancode(int scancode)
@@ -22,8 +54,11 @@ bool valid_scancode(int scancode)
 
 void start_screen_input()
 {
-    for (int k = 1; k < KEY_MAX; k++)
-        stale_key[k] = key[k] != 0;
+    for (int k = 1; k < KEY_MAX; k++) {
+        stale_key[k] = false;
+        if (key[k])
+            make_stale(k);
+    }
     stale_buttons = mouse_b;
     clear_keybuf();
 }
@@ -32,7 +67,7 @@ bool key_held(int scancode)
 {
     if (!valid_scancode(scancode))
         return false;
-    refresh(scancode);
+    refresh();
     return key[scancode] && !stale_key[scancode];
 }
 
@@ -45,28 +80,18 @@ int buttons_held()
 
 int read_fresh_key(int* scancode)
 {
+    refresh();
     while (keypressed()) {
         int code = 0;
         int c = ureadkey(&code);
-        if (!valid_scancode(code)) {
-            *scancode = code;
+        *scancode = code;
+        if (!valid_scancode(code))
             return c;
-        }
-        refresh(code);
         if (stale_key[code])
             continue;
-        // Still down: whatever this key sends until it is let go is repeat.
-        if (key[code])
-            stale_key[code] = true;
-        *scancode = code;
+        // Whatever this key sends until it has been let go is repeat.
+        make_stale(code);
         return c;
     }
     return -1;
-}
-
-void reset_input_gate()
-{
-    for (bool& k : stale_key)
-        k = false;
-    stale_buttons = 0;
 }

@@ -22,6 +22,3 @@ int buttons_held();
 // Characters of a key held since the screen opened are dropped, and a key
 // gives one character per press: its auto-repeat is dropped too.
 int read_fresh_key(int* scancode);
-
-// Forgets everything: nothing counts as held from before (tests, replays).
-void reset_input_gate();

@@ -17,8 +17,6 @@ host_path to_host_path(const char* dos_path)
     return p;
 }
 
-static const char data_folder_prefix[] = "KDATA\\";
-
 host_path data_folder_path()
 {
     return to_host_path("KDATA");
@@ -26,10 +24,10 @@ host_path data_folder_path()
 
 bool is_plain_data_file(const char* dos_path)
 {
-    size_t prefix = sizeof data_folder_prefix - 1;
-    if (!dos_path || std::strncmp(dos_path, data_folder_prefix, prefix) != 0)
+    // Levels written by hand may use either separator behind the folder.
+    if (!dos_path || std::strncmp(dos_path, "KDATA", 5) != 0 || (dos_path[5] != '\\' && dos_path[5] != '/'))
         return false;
-    const char* name = dos_path + prefix;
+    const char* name = dos_path + 6;
     if (!name[0] || std::strpbrk(name, "\\/") || std::strstr(name, ".."))
         return false;
     struct stat st;

@@ -10,7 +10,7 @@ struct host_path {
 // Copy of dos_path with the host's separators; works on "FILE.DAT#OBJECT" too.
 host_path to_host_path(const char* dos_path);
 
-// True when dos_path is "KDATA\NAME": one plain file (not a folder, device
+// True when dos_path is "KDATA\NAME" (or "KDATA/NAME"): one plain file (not a folder, device
 // or FIFO) directly inside the data folder. Names that come from data files
 // (catalogue entries, a level's tileset) must pass this before they are
 // opened, so that no file can send the game outside its folder or block it

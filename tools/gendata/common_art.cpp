@@ -172,11 +172,15 @@ BITMAP* cut_piece(BITMAP* logo, const piece& p)
 // height, emboldened where no gap closes, shaded from entry 176 (top) to 183 (bottom).
 BITMAP* draw_font_grid()
 {
-    const int first = 32, last = 126, per_row = 16, height = 16;
+    // Printable ASCII and Latin-1 (names in the high-score table may hold
+    // accented letters); 127..159 are control codes and stay blank.
+    const int first = 32, last = 255, per_row = 16, height = 16;
     BITMAP* glyphs[last - first + 1];
     int widths[last - first + 1];
     for (int c = first; c <= last; c++) {
-        char text[2] = {static_cast<char>(c), 0};
+        char text[8] = {};
+        if (c < 127 || c >= 160)
+            usetc(text, c);
         BITMAP* src = create_bitmap(8, 8);
         clear_bitmap(src);
         textout_ex(src, font, text, 0, 0, 1, -1);
