@@ -8,9 +8,10 @@ namespace {
 // A held key that auto-repeats is, for the library, a release and a press
 // in quick succession, and its character may reach the buffer a moment
 // before key[] shows it down again. So a key counts as let go only once it
-// has been seen up for this long: far shorter than any real release
-// between two presses, far longer than the gap in auto-repeat.
-const long RELEASE_MS = 20;
+// has been seen up for this long: the gap in auto-repeat is a fraction of a
+// millisecond, while even a quick double letter ("ll" typed fast) leaves
+// the key up for some 30 ms.
+const long RELEASE_MS = 8;
 const long NOT_SEEN_UP = -1;
 
 bool stale_key[KEY_MAX];
