@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <string>
 #include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "level/level_lists.h"
 #include "shell/atomic_save.h"
@@ -202,24 +202,21 @@ int write_high_score_file(FILE* file)
 
 int high_score_file_name(const char* prefix, char* out, size_t out_size)
 {
-    std::snprintf(out, out_size, "%s", "");
+    if (out_size > 0)
+        out[0] = 0;
     size_t length = std::strlen(prefix);
     const char* folder_end = std::strrchr(prefix, '\\');
     size_t name_start = folder_end ? folder_end - prefix + 1 : 0;
-    if (length < 2 || prefix[length - 1] != '#' || name_start + 1 >= length)
+    if (length == 0 || prefix[length - 1] != '#' || length - 1 <= name_start)
         return -1;
-    // "NAME.DAT#" -> "NAME.HIS". A datafile name of three characters or
-    // fewer has nothing left once its last three go: it keeps its whole
-    // name, "AB#" -> "AB.HIS", rather than naming a file outside the folder.
-    size_t keep = length - 4;
-    if (length < name_start + 5)
-        return std::snprintf(out, out_size, "%.*s.HIS", static_cast<int>(length - 1), prefix) <
-                       static_cast<int>(out_size)
-                   ? 0
-                   : -1;
-    return std::snprintf(out, out_size, "%.*sHIS", static_cast<int>(keep), prefix) < static_cast<int>(out_size)
-               ? 0
-               : -1;
+    // "NAME.DAT#" -> "NAME.HIS": the datafile's last three characters and
+    // the "#" give way to "HIS". A name of three characters or fewer would
+    // have nothing left (an entry "AB" made "KDATAHIS" beside the folder):
+    // it keeps its whole name, "AB#" -> "AB.HIS".
+    int n = length - 1 - name_start > 3
+                ? std::snprintf(out, out_size, "%.*sHIS", static_cast<int>(length - 4), prefix)
+                : std::snprintf(out, out_size, "%.*s.HIS", static_cast<int>(length - 1), prefix);
+    return n >= 0 && static_cast<size_t>(n) < out_size ? 0 : -1;
 }
 
 // A file that fails its checks is renamed NAME.HIS.BAD (replacing an older

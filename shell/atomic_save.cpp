@@ -51,11 +51,25 @@ void sync_folder(const std::string& folder)
     close(fd);
 }
 
-bool write_and_flush(FILE* file, file_writer writer, void* context)
+// Writes the content, flushes it to the disk and closes the file; false,
+// with errno saying why, when any step fails.
+bool fill_temp_file(int fd, file_writer writer, void* context)
 {
-    if (!writer(file, context))
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
         return false;
-    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    }
+    errno = 0;
+    bool ok = writer(file, context) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    int error = errno ? errno : EIO;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        errno = error;
+    return ok;
 }
 
 struct byte_block {
@@ -117,28 +131,13 @@ bool save_file_atomically(const char* host_path, file_writer writer, void* conte
     if (fd < 0)
         return false;
     fchmod(fd, permissions_for(host_path));
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        int saved = errno;
-        close(fd);
-        unlink(temp.c_str());
-        errno = saved;
-        return false;
-    }
-    errno = 0;
-    bool written = write_and_flush(file, writer, context);
-    int saved = errno ? errno : EIO;
-    bool closed = std::fclose(file) == 0;
-    if (written && !closed)
-        saved = errno;
-    if (written && closed && std::rename(temp.c_str(), host_path) == 0) {
+    if (fill_temp_file(fd, writer, context) && std::rename(temp.c_str(), host_path) == 0) {
         sync_folder(folder_of(path));
         return true;
     }
-    if (written && closed)
-        saved = errno;
+    int error = errno;
     unlink(temp.c_str());
-    errno = saved;
+    errno = error;
     return false;
 }
 
