@@ -39,7 +39,7 @@ static int wait_for_key()
         int c = read_fresh_key(&scancode);
         if (c >= 0)
             return scancode << 8 | (c <= 0xff ? c : 0);
-        yield_cpu();
+        yield_cpu_briefly();
     }
 }
 
