@@ -4,9 +4,13 @@
 # start points and toggle the frame). F5 saves exactly where the player
 # chose: a folder elsewhere that happens to be called KDATA gets the file
 # (after the warning), the game's own KDATA does not; a path of 255
-# characters can be typed into the file selector.
+# characters can be typed into the file selector. The game's folder has a
+# non-ASCII name: a tileset and a level chosen in its KDATA are recorded and
+# saved without a warning.
 source "$(dirname "$0")/harness.sh"
 
+E2E_WORK="$E2E_TMP/w\xc3\xb6rk"
+E2E_WORK=$(printf '%b' "$E2E_WORK")
 e2e_start_editor
 e2e_move 300 250
 sleep 0.3
@@ -27,13 +31,30 @@ save_as() {
     sleep 0.8
 }
 
+alert_shown() {
+    e2e_shot "$E2E_TMP/alert.png"
+    awk -v m="$(e2e_region_mean "$E2E_TMP/alert.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }'
+}
+
+# --- the game's own KDATA, under a non-ASCII folder name ---------------------
+e2e_key F3
+sleep 0.8
+e2e_key o                                # "Load new graphics set?"
+sleep 0.8
+e2e_pick_file "KDATA/LEVSET01.DAT"
+sleep 0.8
+alert_shown && fail "a tileset in the game's KDATA was refused or warned about"
+save_as "KDATA/HERE.KGT"
+alert_shown && fail "a save into the game's KDATA warned"
+for i in $(seq 30); do [ -s "$E2E_WORK/KDATA/HERE.KGT" ] && break; sleep 0.1; done
+grep -qa 'LEVELTILESET=KDATA\\LEVSET01.DAT' "$E2E_WORK/KDATA/HERE.KGT" ||
+    fail "the tileset was not recorded: $(grep -a TILESET "$E2E_WORK/KDATA/HERE.KGT")"
+
 # --- a folder elsewhere called KDATA -----------------------------------------
 elsewhere="$E2E_TMP/backup/KDATA"
 mkdir -p "$elsewhere"
 save_as "$elsewhere/L.KGT"
-e2e_shot "$E2E_TMP/warning.png"
-awk -v m="$(e2e_region_mean "$E2E_TMP/warning.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }' ||
-    fail "no warning for a folder outside the game's KDATA"
+alert_shown || fail "no warning for a folder outside the game's KDATA"
 e2e_key o
 for i in $(seq 30); do [ -s "$elsewhere/L.KGT" ] && break; sleep 0.1; done
 [ -s "$elsewhere/L.KGT" ] || fail "not saved where chosen"
