@@ -12,6 +12,7 @@
 #include "level/level_lists.h"
 #include "scores/high_score_screen.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/mod_player.h"
 #include "shell/music.h"
 #include "shell/pages.h"
@@ -31,7 +32,7 @@ const char* const credit_texts[5] = {
 
 namespace {
 
-enum { FADE_FRAMES = 64, CREDIT_TICKS = 310, CREDIT_Y = 460, BEAT_CHANNEL = 1 };
+enum { FADE_FRAMES = 64, CREDIT_TICKS = 310, CREDIT_Y = 460, CREDIT_LEFT = 64, BEAT_CHANNEL = 1 };
 
 int pointer_x, pointer_y;
 int fade_out_frames;
@@ -62,7 +63,7 @@ void draw_credits()
     }
     if (credit_line == 0)
         return;
-    textout_centre_ex(back_page, font, credit_texts[credit_line - 1], FIELD_W / 2, CREDIT_Y,
+    textout_centre_ex(back_page, common_font, credit_texts[credit_line - 1], FIELD_W / 2, CREDIT_Y,
                       credit_colour(credit_timer), -1);
 }
 
@@ -83,7 +84,8 @@ int draw_menu_frame()
         credit_timer--;
     }
     acquire_bitmap(back_page);
-    rectfill(back_page, 64, CREDIT_Y, FIELD_W - 64, 470, 0);
+    // The band is as tall as the game's font, so no descender is left behind.
+    rectfill(back_page, CREDIT_LEFT, CREDIT_Y, FIELD_W - CREDIT_LEFT, CREDIT_Y + text_height(common_font) - 1, 0);
     release_bitmap(back_page);
     erase_dirty_rects();
     draw_star_field(front_stars, elapsed);
@@ -208,6 +210,7 @@ int menu_loop()
     fade_out_frames = -1;
     star_tilt = 100;
     logo_y = 0;
+    start_screen_input();
     for (;;) {
         int hover = draw_menu_frame();
         if (fade_out_frames > -1) {
@@ -217,10 +220,10 @@ int menu_loop()
                 wait_buttons_released(7);
                 return hover;
             }
-        } else if (key[KEY_ESC]) {
+        } else if (key_held(KEY_ESC)) {
             wait_key_released(KEY_ESC);
             return MENU_LEAVE;
-        } else if ((mouse_b & 1) && hover) {
+        } else if ((buttons_held() & 1) && hover) {
             act_on_item(hover);
         }
         if (tick_count.load() == 0)

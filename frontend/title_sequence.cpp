@@ -8,6 +8,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/star_field.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/mod_player.h"
 #include "shell/music.h"
 #include "shell/pages.h"
@@ -58,30 +59,6 @@ void clear_both_pages()
     clear_bitmap(back_page);
     present_page(0);
     clear_bitmap(back_page);
-}
-
-void build_menu_palette()
-{
-    const RGB* a = palette_object(COMMON_PAL_LOGO_A);
-    const RGB* b = palette_object(COMMON_PAL_LOGO_B);
-    const RGB* barrel = palette_object(COMMON_PAL_TITLE_BARREL);
-    for (int i = 0; i < 48; i++) {
-        menu_palette[i] = a[i];
-        menu_palette[48 + i] = b[48 + i];
-    }
-    // The star field's red, green and blue ramps.
-    for (int j = 0; j < 16; j++) {
-        menu_palette[96 + j] = RGB{static_cast<unsigned char>(4 * j), static_cast<unsigned char>(2 * j),
-                                   static_cast<unsigned char>(2 * j), 0};
-        menu_palette[112 + j] = RGB{static_cast<unsigned char>(2 * j), static_cast<unsigned char>(4 * j),
-                                    static_cast<unsigned char>(2 * j), 0};
-        menu_palette[128 + j] = RGB{static_cast<unsigned char>(2 * j), static_cast<unsigned char>(2 * j),
-                                    static_cast<unsigned char>(4 * j), 0};
-    }
-    for (int i = 144; i < 192; i++)
-        menu_palette[i] = RGB{0, 0, 0, 0};
-    for (int i = 192; i < 256; i++)
-        menu_palette[i] = barrel[i];
 }
 
 void black_entries(int first, int last)
@@ -209,12 +186,12 @@ void draw_title_frame()
 // SPACE, ESC or a click cuts the title short, once it is let go.
 bool title_skipped()
 {
-    if (key[KEY_SPACE] || key[KEY_ESC]) {
+    if (key_held(KEY_SPACE) || key_held(KEY_ESC)) {
         while (key[KEY_SPACE] || key[KEY_ESC])
             yield_cpu();
         return true;
     }
-    if (mouse_b) {
+    if (buttons_held()) {
         wait_buttons_released(7);
         return true;
     }
@@ -223,6 +200,7 @@ bool title_skipped()
 
 void run_title()
 {
+    start_screen_input();
     reset_ticks();
     title_clock = 0;
     fade_level = -1;
@@ -258,6 +236,30 @@ void stop_title_music()
 }
 
 } // namespace
+
+void build_menu_palette()
+{
+    const RGB* a = palette_object(COMMON_PAL_LOGO_A);
+    const RGB* b = palette_object(COMMON_PAL_LOGO_B);
+    const RGB* barrel = palette_object(COMMON_PAL_TITLE_BARREL);
+    for (int i = 0; i < 48; i++) {
+        menu_palette[i] = a[i];
+        menu_palette[48 + i] = b[48 + i];
+    }
+    // The star field's red, green and blue ramps.
+    for (int j = 0; j < 16; j++) {
+        menu_palette[96 + j] = RGB{static_cast<unsigned char>(4 * j), static_cast<unsigned char>(2 * j),
+                                   static_cast<unsigned char>(2 * j), 0};
+        menu_palette[112 + j] = RGB{static_cast<unsigned char>(2 * j), static_cast<unsigned char>(4 * j),
+                                    static_cast<unsigned char>(2 * j), 0};
+        menu_palette[128 + j] = RGB{static_cast<unsigned char>(2 * j), static_cast<unsigned char>(2 * j),
+                                    static_cast<unsigned char>(4 * j), 0};
+    }
+    for (int i = 144; i < 192; i++)
+        menu_palette[i] = RGB{0, 0, 0, 0};
+    for (int i = 192; i < 256; i++)
+        menu_palette[i] = barrel[i];
+}
 
 int scale_component(int c, int level) { return fixtoi(fixmul(itofix(c), level * 65536 / 100)); }
 

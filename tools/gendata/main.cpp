@@ -20,6 +20,7 @@ static const generator generators[] = {
     {"learn", make_teaching_list},
     {"levset", make_levset},
     {"music", make_music},
+    {"icon", make_icon},
 };
 
 int main(int argc, char** argv)
