@@ -29,7 +29,7 @@ struct scene_colours {
 
 const scene_colours evening{{6, 4, 22, 0}, {30, 14, 28, 0}, {63, 36, 14, 0}, {63, 58, 30, 0}};
 const scene_colours night{{2, 2, 10, 0}, {8, 8, 24, 0}, {18, 16, 40, 0}, {58, 58, 52, 0}};
-const scene_colours morning{{20, 34, 56, 0}, {34, 44, 58, 0}, {58, 50, 40, 0}, {63, 62, 50, 0}};
+const scene_colours morning{{12, 20, 44, 0}, {16, 26, 46, 0}, {58, 50, 40, 0}, {63, 62, 50, 0}};
 
 // Rows of the picture: the text band (up to seven lines centred on row 240)
 // and the horizon below it. Sky entries up to SKY_BAND shade the sky above
