@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "shell/packed_files.h"
+#include "shell/paths.h"
 
 enum { HINT_READ_MAX = 1024 };
 
@@ -52,7 +52,10 @@ void load_level_hint(const char* level_path)
     char path[1024];
     if (!hint_path_for_level(level_path, path, sizeof path))
         return;
-    PACKFILE* f = open_maybe_encrypted(path);
+    // The hint lies in the datafile the level was just read from, so the
+    // password the level reader left set opens it; trying the other one
+    // would leave the wrong password behind for whatever reads next.
+    PACKFILE* f = pack_fopen(to_host_path(path).text, F_READ);
     if (!f)
         return;
     char text[HINT_READ_MAX];

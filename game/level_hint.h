@@ -16,7 +16,8 @@ extern int level_hint_lines;
 // "X.DAT#HINT07"); false for anything else, such as a plain level file.
 bool hint_path_for_level(const char* level_path, char* out, int out_size);
 
-// Reads the hint of the level at level_path into level_hint; no object
-// leaves no lines. Empty lines are skipped, bytes outside 32..126 end a
+// Reads the hint of the level at level_path into level_hint, right after
+// the level reader opened the level: with the datafile password as that left
+// it, which this leaves as it is. No object leaves no lines. Empty lines are skipped, bytes outside 32..126 end a
 // line, and only the first three lines count.
 void load_level_hint(const char* level_path);

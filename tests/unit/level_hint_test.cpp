@@ -41,6 +41,8 @@ TEST(level_hint, read_from_an_encrypted_list_and_absent_for_other_levels)
                          {"LEVEL02", "x"},
                          {"LEVEL03", "x"}, {"HINT03", "one\r\ntwo\xE9three\r\nfour\r\n" + long_line}},
                         KEGTON_DATAFILE_PASSWORD);
+    // As the level reader leaves it after opening a level of this list.
+    packfile_password(KEGTON_DATAFILE_PASSWORD);
     load_level_hint("KDATA/HINTS.DAT#LEVEL01");
     ASSERT_EQ(level_hint_lines, 2);
     EXPECT_STREQ(level_hint[0], "Click the piece,");
@@ -58,4 +60,19 @@ TEST(level_hint, read_from_an_encrypted_list_and_absent_for_other_levels)
     load_level_hint("KDATA/TESTXYZ.KGT");
     EXPECT_EQ(level_hint_lines, 0);
     packfile_password(nullptr);
+}
+
+TEST(level_hint, a_plain_list_without_hints_keeps_the_password_unset)
+{
+    // Looking for a hint must not leave the password set: plain files read
+    // later (a screenshot loaded back, say) would come out as noise.
+    scratch_kdata dir;
+    write_test_datafile(dir.path("PLAIN.DAT"), {{"LEVEL01", "x"}});
+    packfile_password(nullptr);
+    load_level_hint("KDATA/PLAIN.DAT#LEVEL01");
+    EXPECT_EQ(level_hint_lines, 0);
+    PACKFILE* f = pack_fopen("KDATA/PLAIN.DAT#LEVEL01", F_READ);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(pack_getc(f), 'x');
+    pack_fclose(f);
 }
