@@ -151,7 +151,7 @@ bool act_on_row(int row)
         break;
     case 2:
         modvol = step_volume(modvol);
-        start_title_music();
+        apply_music_volume();
         break;
     case 3:
         sndvol = step_volume(sndvol);

@@ -50,6 +50,16 @@ int start_row_at(int x, int y, int screen_w, int screen_h, int progress, int ste
     return row;
 }
 
+int start_screen_choice(int buttons, bool escape, int x, int y, int screen_w, int screen_h, int progress, int step)
+{
+    if (escape || (buttons & 2))
+        return START_CANCELLED;
+    if (!(buttons & 1))
+        return START_NO_CHOICE;
+    int row = start_row_at(x, y, screen_w, screen_h, progress, step);
+    return row < 0 ? START_NO_CHOICE : row;
+}
+
 static void set_start_level_palette()
 {
     PALETTE p;
@@ -99,17 +109,16 @@ int choose_start_level()
     // palette, so that it is black and white here.
     set_mouse_sprite(nullptr);
     show_mouse(screen);
-    int row = -1;
-    while (row < 0) {
-        if (mouse_b & 1)
-            row = start_row_at(mouse_x, mouse_y, drawn->w, drawn->h, progress, step);
-        if (row < 0)
-            yield_cpu();
-    }
+    int row;
+    while ((row = start_screen_choice(mouse_b, key[KEY_ESC], mouse_x, mouse_y, drawn->w, drawn->h, progress,
+                                      step)) == START_NO_CHOICE)
+        yield_cpu();
     show_mouse(nullptr);
-    // The level's intro screen behind ends on a click.
-    wait_buttons_released(1);
-    return row * step;
+    // The level's intro screen behind ends on a click, and the title behind
+    // a cancelled choice on a key: neither may see this one.
+    wait_buttons_released(3);
+    wait_key_released(KEY_ESC);
+    return row == START_CANCELLED ? START_CANCELLED : row * step;
 }
 
 // --- the sequence -------------------------------------------------------------
@@ -155,6 +164,12 @@ void run_game_sequence()
     // edited file, and the game starts at level 1.
     if (list_progress[levlistnum] != 0 && progress_step != 0)
         current_level = choose_start_level();
+    if (current_level == START_CANCELLED) {
+        // Backed out before the first level: no game, nothing to rank.
+        current_level = 0;
+        stop_game_music();
+        return;
+    }
 
     int played = 0, result = 0;
     while (current_level < level_count) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -131,6 +132,58 @@ TEST(music_track, title_music_starts_once_and_only_with_a_music_volume)
     stop_mod();
     destroy_mod(title_music);
     title_music = nullptr;
+    packfile_password(nullptr);
+    reset_preferences();
+}
+
+// Loudness of the next second of the playing tune: the mean distance of its
+// unsigned 16-bit samples from silence.
+double next_second_loudness()
+{
+    std::vector<uint16_t> buffer(44100 * 2);
+    if (render_mod(buffer.data(), 44100) != 0)
+        return 0;
+    double sum = 0;
+    for (uint16_t v : buffer)
+        sum += std::abs(static_cast<int>(v) - 0x8000);
+    return sum / buffer.size();
+}
+
+TEST(music_track, the_playing_title_tune_follows_the_music_volume_at_once)
+{
+    const std::string datafile = built_music_datafile();
+    scratch_kdata dir;
+    {
+        std::ifstream in(datafile, std::ios::binary);
+        std::ofstream(dir.path("MUSIC.DAT"), std::ios::binary) << in.rdbuf();
+    }
+    title_music = nullptr;
+    modvol = 255;
+    apply_music_volume();  // nothing loaded yet: it starts
+    ASSERT_NE(title_music, nullptr);
+    mod_tune* tune = title_music;
+    const double loud = next_second_loudness();
+    ASSERT_GT(loud, 100);
+
+    // The same second of the tune again, each time at another volume.
+    const struct {
+        int volume;
+        double low, high;  // loudness relative to full volume
+    } steps[] = {{32, 0.08, 0.18}, {0, 0, 0}, {224, 0.8, 0.95}};
+    for (const auto& s : steps) {
+        modvol = s.volume;
+        apply_music_volume();
+        EXPECT_EQ(title_music, tune) << s.volume << ": the same tune goes on";
+        play_mod(title_music, 1);  // back to its start, at the volume now set
+        double ratio = next_second_loudness() / loud;
+        EXPECT_GE(ratio, s.low) << "volume " << s.volume;
+        EXPECT_LE(ratio, s.high) << "volume " << s.volume;
+    }
+
+    stop_mod();
+    destroy_mod(title_music);
+    title_music = nullptr;
+    set_mod_volume(255);
     packfile_password(nullptr);
     reset_preferences();
 }
