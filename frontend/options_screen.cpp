@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <allegro.h>
+#include <cstdio>
 #include <cstring>
 
 #include "frontend/front_end.h"
@@ -143,7 +144,7 @@ bool act_on_row(int row)
     switch (row) {
     case 0:
         next_level_list();
-        read_list_title(list_title_text);
+        read_options_title(list_title_text);
         break;
     case 1:
         mousespeed = step_mouse_speed(mousespeed);
@@ -186,6 +187,13 @@ void destroy_panels()
 } // namespace
 
 int read_list_title(char* buffer) { return read_control_title(buffer, LIST_TITLE_BYTES); }
+
+void read_options_title(char* buffer)
+{
+    // Rather than keep the title of the list before it.
+    if (read_list_title(buffer) != 0)
+        std::snprintf(buffer, LIST_TITLE_BYTES, "%s", "missing");
+}
 
 int options_row_at(int x, int y)
 {
@@ -242,7 +250,7 @@ void options_screen()
     }
     draw_options_panels();
     list_title_text[0] = '\0';
-    read_list_title(list_title_text);
+    read_options_title(list_title_text);
     pointer_old[0] = pointer_old[1] = pointer_now[0] = pointer_now[1] = 0;
     click_latch = 0;
     for (;;) {

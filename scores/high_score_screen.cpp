@@ -26,6 +26,7 @@ enum {
     ROW_TOP = 94,
     ROW_HEIGHT = 30,
     MESSAGE_Y = 400,
+    HINT_Y = 432,
 };
 
 static int wait_for_key()
@@ -147,11 +148,20 @@ void draw_high_score_table()
 
 // The line under the table: drawn, shown, and drawn again on the page that
 // comes next, so that both pages hold it.
-static void show_message(const char* text)
+static void show_message(const char* text, int y = MESSAGE_Y)
 {
     for (int page = 0; page < 2; page++) {
-        textout_centre_ex(back_page, common_font, text, back_page->w / 2, MESSAGE_Y,
-                          makecol(255, 255, 255), -1);
+        textout_centre_ex(back_page, common_font, text, back_page->w / 2, y, makecol(255, 255, 255), -1);
+        if (page == 0)
+            present_page(0);
+    }
+}
+
+// Once the name is in, the request to type it has had its say.
+static void clear_messages()
+{
+    for (int page = 0; page < 2; page++) {
+        rectfill(back_page, 0, MESSAGE_Y, back_page->w - 1, back_page->h - 1, 0);
         if (page == 0)
             present_page(0);
     }
@@ -255,8 +265,10 @@ void show_high_scores(const char* prefix, int score, int level)
         insert_high_score(place, score, level);
         draw_high_score_table();
         show_message("Please enter your name in the high score table");
+        show_message("Type your name, then press Enter", HINT_Y);
         play_effect(SFX_FANFARE, 1000);
         enter_high_score_name(place);
+        clear_messages();
         // Saved as soon as the name is in, not after the last key: a player
         // who closes the window on the finished table keeps the entry.
         save_table(file_name);
