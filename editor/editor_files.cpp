@@ -3,9 +3,11 @@
 #include <allegro.h>
 #include <cstring>
 
+#include "editor/editor_changes.h"
 #include "editor/editor_tileset.h"
 #include "level/level_file.h"
 #include "shell/pages.h"
+#include "shell/paths.h"
 
 namespace {
 
@@ -32,6 +34,28 @@ bool choose_file(const char* title, char* buffer, const char* extension)
     buffer[PATH_BUFFER_SIZE - 1] = '\0';
     path_to_dos_form(buffer);
     return true;
+}
+
+// The file's own name, behind the last separator of either kind.
+const char* file_name_of(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; p++)
+        if (*p == '\\' || *p == '/')
+            name = p + 1;
+    return name;
+}
+
+// Saving over a file other than the level's own asks first.
+bool may_write(const char* path)
+{
+    if (is_editor_level_file(path) || !exists(to_host_path(path).text))
+        return true;
+    clear_keybuf();
+    show_mouse(screen);
+    int answer = alert(file_name_of(path), "already exists. Replace it?", nullptr, "&Replace", "&Cancel", 'r', 'c');
+    show_mouse(nullptr);
+    return answer == 1;
 }
 
 void make_gui_colours()
@@ -65,10 +89,12 @@ void change_tileset()
     show_mouse(nullptr);
     if (answer != 1)
         return;
-    editor_clear_for_tileset();
     char buffer[PATH_BUFFER_SIZE];
+    // Backgrounds and overlays go only once there is a tileset to replace
+    // them: a cancelled choice leaves the level as it was.
     if (!choose_file("LOAD a datafile tileset", buffer, "DAT"))
         return;
+    editor_clear_for_tileset();
     if (editor_load_tileset(buffer, -1) != 0) {
         show_alert("This is not a level graphics set");
         std::strcpy(buffer, "KDATA\\LEVSET01.DAT");
@@ -86,25 +112,36 @@ void change_tileset()
 
 void load_level_command()
 {
+    if (!editor_may_discard_changes())
+        return;
     present_page(1);
     char buffer[PATH_BUFFER_SIZE];
     if (!choose_file("LOAD a level", buffer, "KGT"))
         return;
     if (load_level_file(buffer) != 0)
         show_alert("Error, couldn't load level");
+    else
+        mark_editor_level_saved(buffer);
 }
 
-void save_level_command()
+bool save_level_command()
 {
     present_page(1);
     char buffer[PATH_BUFFER_SIZE];
     if (!choose_file("SAVE this level", buffer, "KGT"))
-        return;
+        return false;
     int offset = recorded_path_offset(buffer, true);
     if (offset < 0) {
         show_alert("Not saved in KDATA folder", "you may have problems...");
         offset = 0;
     }
-    if (save_level_file(buffer + offset) != 0)
+    const char* path = buffer + offset;
+    if (!may_write(path))
+        return false;
+    if (save_level_file(path) != 0) {
         show_alert("Error, couldn't save level");
+        return false;
+    }
+    mark_editor_level_saved(path);
+    return true;
 }

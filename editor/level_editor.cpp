@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 
+#include "editor/editor_changes.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_drawing.h"
@@ -80,7 +81,7 @@ void command_keys()
         bool wait_first;
     } const commands[] = {
         {KEY_F3, change_tileset, false},        {KEY_F4, load_level_command, false},
-        {KEY_F5, save_level_command, false},    {KEY_F6, edit_level_properties, true},
+        {KEY_F5, [] { save_level_command(); }, false},    {KEY_F6, edit_level_properties, true},
         {KEY_F7, edit_level_name, true},        {KEY_F8, edit_level_author, true},
     };
     for (const auto& c : commands) {
@@ -131,8 +132,18 @@ void one_pass()
     yield_cpu();
 }
 
+// ESC leaves, once unsaved changes are saved or given up.
+bool leave_requested()
+{
+    if (!key[KEY_ESC])
+        return false;
+    wait_key_released(KEY_ESC);
+    return editor_may_discard_changes();
+}
+
 void leave_editor()
 {
+    forget_editor_changes();
     set_mouse_sprite(nullptr);
     editor_unload_tileset();
     editor_level_tileset_loader = nullptr;
@@ -170,8 +181,9 @@ int run_level_editor(int tileset_number)
     gui_mg_color = makecol(127, 127, 127);
     gui_fg_color = makecol(0, 0, 0);
     editor_reset_level();
+    mark_editor_level_saved(nullptr);
     show_mouse(nullptr);
-    while (!key[KEY_ESC])
+    while (!leave_requested())
         one_pass();
     leave_editor();
     return 0;
