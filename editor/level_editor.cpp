@@ -4,6 +4,7 @@
 #include "editor/level_editor.h"
 
 #include <allegro.h>
+#include <cstdio>
 
 #include "editor/editor_changes.h"
 #include "editor/editor_commands.h"
@@ -15,7 +16,9 @@
 #include "game/hex_geometry.h"
 #include "game/level_run.h"
 #include "level/level_file.h"
+#include "level/tileset.h"
 #include "shell/pages.h"
+#include "shell/paths.h"
 #include "shell/waiting.h"
 
 namespace {
@@ -25,16 +28,22 @@ const char test_level_path[] = "KDATA\\TESTXYZ.KGT";
 void report_play_result(int result)
 {
     const char* message = nullptr;
+    const char* problem = nullptr;
+    const char* detail = nullptr;
     if (result == 3)
         message = "You ESCAPEd that level";
     else if (result == 1)
         message = "Level completed successfully";
     else if (result == 2)
         message = "You failed that level!";
-    if (!message)
-        return;
+    else {
+        message = "This level cannot be played:";
+        problem = play_test_problem(test_level_path, &detail);
+        // The game's tileset has come and gone: the editor's colours back.
+        editor_set_tileset_palette();
+    }
     show_mouse(screen);
-    alert(message, nullptr, nullptr, "&OK", nullptr, 'o', 0);
+    alert(message, problem, detail, "&OK", nullptr, 'o', 0);
     show_mouse(nullptr);
 }
 
@@ -165,7 +174,27 @@ void play_test()
     present_page(1);
     editor_set_tileset_palette();
     report_play_result(result);
+    // A scratch file: it would only crowd the load and save lists.
+    std::remove(to_host_path(test_level_path).text);
     wait_key_released(KEY_ESC);
+}
+
+const char* play_test_problem(const char* path, const char** detail)
+{
+    *detail = nullptr;
+    if (load_game_level(path) != 0)
+        return "its file cannot be read back.";
+    const char* problem = "the game could not set it up.";
+    // The level's own reader loads the tileset without telling whether it
+    // could: ask again.
+    if (level_tileset[0] != '\0' && load_tileset(level_tileset, -1) != 0) {
+        problem = "its tileset cannot be loaded:";
+        *detail = level_tileset;
+    } else if (!tileset_can_draw_level()) {
+        problem = "its tileset lacks pictures it needs.";
+    }
+    unload_tileset();
+    return problem;
 }
 
 int run_level_editor(int tileset_number)
