@@ -23,6 +23,13 @@ std::string built_music_datafile()
     return std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/KDATA/MUSIC.DAT";
 }
 
+// A MUSIC.DAT into a scratch KDATA, where the tracks are looked for.
+void copy_music_datafile(const std::string& from, const scratch_kdata& dir)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream(dir.path("MUSIC.DAT"), std::ios::binary) << in.rdbuf();
+}
+
 std::string read_object(const std::string& path)
 {
     packfile_password(KEGTON_DATAFILE_PASSWORD);
@@ -104,18 +111,31 @@ TEST(music_track, search_order_of_plain_files_then_the_datafile)
     }
 }
 
-TEST(music_track, title_music_starts_once_and_only_with_a_music_volume)
-{
-    const std::string datafile = built_music_datafile();
+// The title tune looked for in a scratch KDATA that holds the built
+// MUSIC.DAT; whatever a test starts is stopped and freed after it.
+struct title_tune : ::testing::Test {
+    std::string built = built_music_datafile();  // before the scratch folder becomes current
     scratch_kdata dir;
+    void SetUp() override
     {
-        std::ifstream in(datafile, std::ios::binary);
-        std::ofstream(dir.path("MUSIC.DAT"), std::ios::binary) << in.rdbuf();
+        copy_music_datafile(built, dir);
+        title_music = nullptr;
+        title_music_from_datafile = 0;
     }
-    title_music = nullptr;
-    title_music_from_datafile = 0;
-    last_beat_sample = 5;
+    void TearDown() override
+    {
+        stop_mod();
+        destroy_mod(title_music);
+        title_music = nullptr;
+        set_mod_volume(255);
+        packfile_password(nullptr);
+        reset_preferences();
+    }
+};
 
+TEST_F(title_tune, starts_once_and_only_with_a_music_volume)
+{
+    last_beat_sample = 5;
     modvol = 0;
     start_title_music();
     EXPECT_EQ(title_music, nullptr);
@@ -128,12 +148,6 @@ TEST(music_track, title_music_starts_once_and_only_with_a_music_volume)
     mod_tune* first = title_music;
     start_title_music();
     EXPECT_EQ(title_music, first);
-
-    stop_mod();
-    destroy_mod(title_music);
-    title_music = nullptr;
-    packfile_password(nullptr);
-    reset_preferences();
 }
 
 // Loudness of the next second of the playing tune: the mean distance of its
@@ -149,15 +163,8 @@ double next_second_loudness()
     return sum / buffer.size();
 }
 
-TEST(music_track, the_playing_title_tune_follows_the_music_volume_at_once)
+TEST_F(title_tune, the_playing_tune_follows_the_music_volume_at_once)
 {
-    const std::string datafile = built_music_datafile();
-    scratch_kdata dir;
-    {
-        std::ifstream in(datafile, std::ios::binary);
-        std::ofstream(dir.path("MUSIC.DAT"), std::ios::binary) << in.rdbuf();
-    }
-    title_music = nullptr;
     modvol = 255;
     apply_music_volume();  // nothing loaded yet: it starts
     ASSERT_NE(title_music, nullptr);
@@ -179,13 +186,6 @@ TEST(music_track, the_playing_title_tune_follows_the_music_volume_at_once)
         EXPECT_GE(ratio, s.low) << "volume " << s.volume;
         EXPECT_LE(ratio, s.high) << "volume " << s.volume;
     }
-
-    stop_mod();
-    destroy_mod(title_music);
-    title_music = nullptr;
-    set_mod_volume(255);
-    packfile_password(nullptr);
-    reset_preferences();
 }
 
 TEST(mod_player, title_tune_beat_is_samples_4_and_5_on_channel_1)
