@@ -17,6 +17,7 @@
 #include "game/level_run.h"
 #include "level/level_file.h"
 #include "level/tileset.h"
+#include "shell/leaving.h"
 #include "shell/pages.h"
 #include "shell/paths.h"
 #include "shell/waiting.h"
@@ -141,18 +142,28 @@ void one_pass()
     yield_cpu();
 }
 
-// ESC leaves, once unsaved changes are saved or given up.
+// ESC, or the window's close button, leaves once unsaved changes are saved
+// or given up. The editor holds close requests (see run_level_editor); one
+// that is answered with Cancel is dropped, any other is carried out by the
+// program as soon as the editor has returned.
 bool leave_requested()
 {
-    if (!key[KEY_ESC])
+    bool closing = pending_leave() == LEAVE_CLOSE;
+    if (!closing && !key[KEY_ESC])
         return false;
-    wait_key_released(KEY_ESC);
-    return editor_may_discard_changes();
+    if (!closing)
+        wait_key_released(KEY_ESC);
+    if (editor_may_discard_changes())
+        return true;
+    if (closing)
+        cancel_leave_request();
+    return false;
 }
 
 void leave_editor()
 {
     forget_editor_changes();
+    set_close_guard(false);
     set_mouse_sprite(nullptr);
     editor_unload_tileset();
     editor_level_tileset_loader = nullptr;
@@ -211,6 +222,8 @@ int run_level_editor(int tileset_number)
     gui_fg_color = makecol(0, 0, 0);
     editor_reset_level();
     mark_editor_level_saved(nullptr);
+    // A close request waits for the question about unsaved changes.
+    set_close_guard(true);
     show_mouse(nullptr);
     while (!leave_requested())
         one_pass();
