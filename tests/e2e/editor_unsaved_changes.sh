@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The editor keeps unsaved work: ESC and F4 ask first (Cancel goes on
-# editing), F3 cancelled in the file selector takes nothing away, F5 asks
+# The editor keeps unsaved work: ESC and F4 ask first (Cancel, or ESC,
+# goes on editing), F3 cancelled in the file selector takes nothing away, F5 asks
 # before it replaces another file (not the level's own), and Discard leaves
 # without saving.
 source "$(dirname "$0")/harness.sh"
@@ -38,12 +38,13 @@ saved_cell() {   # file, row, column: the cell's line
 e2e_key Right
 paint 172 112                      # cell (2,4)
 
-# --- each way of losing the change asks, and Cancel keeps editing ------------
-for how in Escape F4; do
-    e2e_key "$how"
-    expect_alert "asked_$how"
-    e2e_key c
-    expect_editing "after cancelling $how"
+# --- each way of losing the change asks; Cancel (or ESC) keeps editing ---------
+for pair in "Escape c" "F4 c" "Escape Escape"; do
+    set -- $pair
+    e2e_key "$1"
+    expect_alert "asked_$1_$2"
+    e2e_key "$2"
+    expect_editing "after answering $1 with $2"
 done
 
 # --- F3: OK, then the file selector cancelled: nothing is taken away -----------
