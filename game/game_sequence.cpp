@@ -29,6 +29,7 @@ enum {
     START_CLICK_HALF_WIDTH = 100,
     START_TEXT_HEIGHT = 16,      // the common font's line
     START_TITLE_COLOUR = 1,
+    START_HINT_MARGIN = 32,      // the hint's top, above the foot of the screen
 };
 
 // --- start-level screen -------------------------------------------------------
@@ -91,6 +92,12 @@ static void draw_start_level_rows(int progress, int step)
         textout_centre_ex(back_page, common_font, text, centre,
                           START_FIRST_ROW_Y + START_ROW_HEIGHT * row, -1, -1);
     }
+    // The way back, at the foot of the screen unless the rows reach down there.
+    int rows_end = START_FIRST_ROW_Y + START_ROW_HEIGHT * (progress / step) + START_TEXT_HEIGHT;
+    int hint_y = back_page->h - START_HINT_MARGIN;
+    if (rows_end < hint_y - START_ROW_HEIGHT)
+        textout_centre_ex(back_page, common_font, "ESC or right click: back to the menu", centre, hint_y,
+                          START_TITLE_COLOUR, -1);
 }
 
 int choose_start_level()

@@ -96,6 +96,8 @@ for y in 130 160 190; do
     rows+=$(/usr/bin/convert "$E2E_TMP/start_level.png" -crop 200x16+220+$y +repage -format '%[fx:maxima > 0]' info:)
 done
 [ "$rows" = 110 ] || fail "start-level rows shown: $rows, not New game and Level 2"
+hint=$(/usr/bin/convert "$E2E_TMP/start_level.png" -crop 400x20+120+448 +repage -format '%[fx:maxima > 0]' info:)
+[ "$hint" = 1 ] || fail "the start-level screen does not say how to go back"
 e2e_click 320 165
 play_winning_level
 wait_for_ending
