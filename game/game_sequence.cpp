@@ -12,6 +12,7 @@
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/mod_player.h"
 #include "shell/music.h"
 #include "shell/pages.h"
@@ -112,14 +113,14 @@ int choose_start_level()
     present_page(0);
     blit(drawn, back_page, 0, 0, 0, 0, drawn->w, drawn->h);
     present_page(1);
-    wait_buttons_released(1);
+    start_screen_input();
     // The library's arrow takes its colours when it is made: after the
     // palette, so that it is black and white here.
     set_mouse_sprite(nullptr);
     show_mouse(screen);
     int row;
-    while ((row = start_screen_choice(mouse_b, key[KEY_ESC], mouse_x, mouse_y, drawn->w, drawn->h, progress,
-                                      step)) == START_NO_CHOICE)
+    while ((row = start_screen_choice(buttons_held(), key_held(KEY_ESC), mouse_x, mouse_y, drawn->w, drawn->h,
+                                      progress, step)) == START_NO_CHOICE)
         yield_cpu();
     show_mouse(nullptr);
     // The level's intro screen behind ends on a click, and the title behind
