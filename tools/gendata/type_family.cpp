@@ -147,9 +147,9 @@ const char* const latin1_signs[] = {
     ".#. ##. .#. ###",                                      // 185 superscript 1
     ".#. #.# .#. ... ###",                                  // 186 masculine ordinal
     "..... ..... #.#.. .#.#. ..#.# .#.#. #.#..",            // 187 right guillemet
-    "##....# .#...#. ###.#.. ...#... ..#.#.# .#..### #.....#",  // 188 one quarter
-    "##....# .#...#. ###.#.. ...#... ..#.##. .#...#. #....##",  // 189 one half
-    "###...# .##..#. ###.#.. ...#... ..#.#.# .#..### #.....#",  // 190 three quarters
+    ".#.....#. ##....#.. .#...#... ###.#.#.# ...#..### ..#.....# .#......#",  // 188 one quarter
+    ".#.....#. ##....#.. .#...#... ###.#.##. ...#....# ..#....#. .#....###",  // 189 one half
+    "##.....#. .##...#.. ..#..#... ##..#.#.# ...#..### ..#.....# .#......#",  // 190 three quarters
     "..... ..... ..#.. ..... ..#.. .#... #.... #...# .###.",  // 191 inverted ?
 };
 
@@ -209,7 +209,7 @@ const latin1_letter latin1_letters[] = {
     {'c', CEDILLA, nullptr},
     {'e', GRAVE, nullptr}, {'e', ACUTE, nullptr}, {'e', CIRCUMFLEX, nullptr}, {'e', DIAERESIS, nullptr},
     {'i', GRAVE, nullptr}, {'i', ACUTE, nullptr}, {'i', CIRCUMFLEX, nullptr}, {'i', DIAERESIS, nullptr},
-    {0, NO_MARK, ".#.#. ..#.. .#.#. ....# .#### #...# .###."},  // eth
+    {0, NO_MARK, ".##.. ####. ...#. .#### #...# #...# .###."},  // eth
     {'n', TILDE, nullptr},
     {'o', GRAVE, nullptr}, {'o', ACUTE, nullptr}, {'o', CIRCUMFLEX, nullptr}, {'o', TILDE, nullptr},
     {'o', DIAERESIS, nullptr},
