@@ -333,8 +333,8 @@ void draw_fine_rows(BITMAP* b, const char* rows, int y0, int unit)
 {
     std::vector<std::string> m = split_rows(rows);
     int x0 = (b->w - static_cast<int>(m[0].size()) * unit) / 2;
-    for (size_t y = 0; y < m.size(); y++)
-        for (size_t x = 0; x < m[y].size(); x++)
+    for (int y = 0; y < static_cast<int>(m.size()); y++)
+        for (int x = 0; x < static_cast<int>(m[y].size()); x++)
             if (m[y][x] == '#')
                 rectfill(b, x0 + x * unit, y0 + y * unit, x0 + (x + 1) * unit - 1, y0 + (y + 1) * unit - 1, 1);
 }
