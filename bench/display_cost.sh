@@ -24,7 +24,7 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$tmp/h
 printf '[sound]\nalsa_fragsize = 441\n' > "$tmp/home/.allegrorc"
 # A level that keeps rolling: 99 barrels a second apart, none routed home.
 sed -e 's/^START0=.*\r$/START0=X3,Y4,F60,D60,B99,A8,;\r/' -e 's/^END4=.*\r$/END4=X3,Y12,F30000,D700,B1,A1,;\r/' \
-    "$root/data/lists/DEFLEVS/LEVEL01.KGT" > "$tmp/list/LEVEL01.KGT"
+    "$root/tests/e2e/levels/classic01.kgt" > "$tmp/list/LEVEL01.KGT"
 printf '1 1 Rolling\r\nDone.\r\n' > "$tmp/list/CONTROL.TXT"
 printf 'DATA CONTROL.TXT CONTROL\nDATA LEVEL01.KGT LEVEL01\n' > "$tmp/list/manifest.txt"
 

@@ -35,7 +35,7 @@ mkdir -p "$tmp/home" "$tmp/work"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$tmp/home/.asoundrc"
 printf '[sound]\nalsa_fragsize = 441\n' > "$tmp/home/.allegrorc"
 cp -r "$build/KDATA" "$tmp/work/KDATA"
-shipped=$root/data/lists/DEFLEVS/LEVEL01.KGT
+shipped=$root/tests/e2e/levels/classic01.kgt
 
 # A one-level list made current, from the shipped first level with its
 # START0 and END4 lines replaced.
@@ -77,7 +77,7 @@ click() {
 
 start_game() {
     (cd "$tmp/work" && exec env DISPLAY="$GD" HOME="$tmp/home" ${START:+KEGTON_START=$START} \
-        "$build/kegton" --scale "$scale" >/dev/null 2>&1) &
+        "$build/kegton" ${GAME_ARGS:-} --scale "$scale" >/dev/null 2>&1) &
     GAME=$!
     pids+=("$GAME")
 }
