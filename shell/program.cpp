@@ -120,7 +120,7 @@ int run_program(int argc, char** argv)
     present_page(0);
     present_page(1);
 
-    common_datafile = load_datafile(to_host_path("KDATA\\COMMON.DAT").text);
+    common_datafile = load_common_datafile();
     if (!common_datafile)
         return 0;
 
