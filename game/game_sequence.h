@@ -16,6 +16,11 @@ void run_game_sequence();
 // when the list has progress and a non-zero step.
 int choose_start_level();
 
+// The furthest start offered for a stored progress: a multiple of step
+// below count whose row fits on a screen screen_h high, and no more than
+// progress. 0 (only a new game) for a step or progress of 0 or less.
+int offered_progress(int progress, int step, int count, int screen_h);
+
 // The row of the start-level screen under a click, or -1 when the click
 // misses every row: outside the band 100 pixels either side of the centre,
 // above the first row, past the last row offered, or on a row whose text

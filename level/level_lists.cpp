@@ -133,8 +133,8 @@ int apply_control_record(const control_record* record)
             return -1;
         count++;
     }
-    level_count = std::atoi(count);
-    progress_step = std::atoi(record->field(1));
+    level_count = decimal_value(count);
+    progress_step = decimal_value(record->field(1));
     copy_text(list_title, record->field(2), CATALOGUE_NAME_MAX);
     return 0;
 }
