@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: unit and tool tests, the end-to-end tests under Xvfb, and
-# the unit and replay tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the unit and replay tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and each fuzz target for a short while (FUZZ_SECONDS each, 25 by default).
 # Exits non-zero on any failure. Expects tools/setup.sh to have run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -19,5 +20,11 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKEGTON_SANITIZE=ON -DKEG
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --output-on-failure -j "$(nproc)" -L 'unit|replay'
 ) || status=1
+
+# Fuzz targets: clang, libFuzzer, ASan and UBSan; seeded from build/KDATA.
+CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEGTON_FUZZ=ON \
+    -DFUZZ_SECONDS="${FUZZ_SECONDS:-25}" -DFUZZ_DATA_DIR="$PWD/build/KDATA" >/dev/null &&
+    cmake --build build-fuzz -j "$(nproc)" || status=1
+(cd build-fuzz && ctest --output-on-failure -L fuzz) || status=1
 
 exit $status

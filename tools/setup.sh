@@ -13,6 +13,7 @@ packages=(
     xvfb xdotool x11-apps x11-utils      # end-to-end tests: display, input, screenshots
     imagemagick                          # reading screenshots
     procps                               # pgrep, for the tests
+    clang libclang-rt-dev                # fuzz targets: clang with libFuzzer and the sanitizers
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,8 +26,7 @@ cd "$work"
 status=0
 "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -max_len=1048576 \
     -print_final_stats=1 "$corpus" >log.txt 2>&1 || status=$?
-grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' log.txt || true
-grep -E 'cov:' log.txt | tail -1 || true
+grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' log.txt | sort -u || true
 if [ $status -ne 0 ]; then
     tail -60 log.txt
     for f in crash-* leak-* timeout-* oom-*; do [ -e "$f" ] && cp "$f" "$corpus/../" && echo "kept $corpus/../$f"; done
