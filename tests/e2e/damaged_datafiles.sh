@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Damaged datafiles through the real program: a refused COMMON.DAT (cut
+# short, its header changed, a valid but different datafile) ends the
+# program exactly as a missing one does, with its name on standard error;
+# a damaged MUSIC.DAT leaves the title silent but running; a damaged list
+# ends the game before it starts; a damaged tileset chosen in the editor is
+# refused like a missing one and the editor goes on with its level.
+source "$(dirname "$0")/harness.sh"
+e2e_setup
+kdata="$E2E_WORK/KDATA"
+cp "$kdata/COMMON.DAT" "$E2E_TMP/COMMON.DAT"
+
+# The missing file sets the behaviour every refused one must match.
+rm "$kdata/COMMON.DAT"
+e2e_start_game
+e2e_wait_exit 10
+missing_status=$E2E_STATUS
+[ "$missing_status" != timeout ] || fail "no COMMON.DAT: the program did not end"
+
+size=$(stat -c %s "$E2E_TMP/COMMON.DAT")
+for case in "cut $((size / 2))" "byte 9" "other LEVSET01.DAT"; do
+    set -- $case
+    cp "$E2E_TMP/COMMON.DAT" "$kdata/COMMON.DAT"
+    case $1 in
+        cut) truncate -s "$2" "$kdata/COMMON.DAT" ;;
+        byte) printf '\377' | dd of="$kdata/COMMON.DAT" bs=1 seek="$2" conv=notrunc status=none ;;
+        other) cp "$kdata/$2" "$kdata/COMMON.DAT" ;;
+    esac
+    e2e_start_game
+    e2e_wait_exit 10
+    [ "$E2E_STATUS" = "$missing_status" ] ||
+        fail "COMMON.DAT $case: status $E2E_STATUS, a missing file gives $missing_status"
+    grep -q 'COMMON.DAT' "$E2E_TMP/game.err" || fail "COMMON.DAT $case: not named on standard error"
+done
+cp "$E2E_TMP/COMMON.DAT" "$kdata/COMMON.DAT"
+
+# MUSIC.DAT cut short: the title plays without music, and ESC leaves.
+truncate -s 5000 "$kdata/MUSIC.DAT"
+e2e_start_game
+e2e_wait_picture
+e2e_skip_title
+grep -q 'MUSIC.DAT' "$E2E_TMP/game.err" || fail "MUSIC.DAT: not named on standard error"
+e2e_key Escape
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "damaged MUSIC.DAT: exit status $E2E_STATUS"
+
+# The current list (entry 1, KEGTON2.DAT) with a changed header byte: the
+# game does not start and the program leaves as after any game.
+printf '\377' | dd of="$kdata/KEGTON2.DAT" bs=1 seek=13 conv=notrunc status=none
+KEGTON_START=game e2e_start_game
+e2e_wait_exit 15
+[ "$E2E_STATUS" = 0 ] || fail "damaged list: exit status $E2E_STATUS"
+grep -q 'KEGTON2.DAT' "$E2E_TMP/game.err" || fail "KEGTON2.DAT: not named on standard error"
+
+# The editor: a path on cell (2,4), then a tileset cut short is chosen. It
+# is refused with the alert of a missing one, and the editor and its level
+# live on: a save holds the path and tileset 1.
+head -c 70000 "$kdata/LEVSET01.DAT" > "$kdata/LEVSET02.DAT"
+export KEGTON_START=editor
+e2e_start_game
+e2e_wait_picture
+e2e_move 300 250
+sleep 0.3
+e2e_key Down
+e2e_key Right
+e2e_key Right
+DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
+e2e_move 300 250
+sleep 0.2
+e2e_key F3
+sleep 0.8
+e2e_key o
+sleep 0.8
+e2e_pick_file "KDATA/LEVSET02.DAT"
+sleep 0.8
+e2e_shot "$E2E_TMP/refused_alert.png"
+awk -v m="$(e2e_region_mean "$E2E_TMP/refused_alert.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }' ||
+    fail "no alert for a damaged tileset"
+e2e_key o
+sleep 0.5
+kill -0 "$GAME_PID" 2>/dev/null || fail "the editor ended on a damaged tileset"
+grep -q 'LEVSET02.DAT' "$E2E_TMP/game.err" || fail "LEVSET02.DAT: not named on standard error"
+e2e_key F5
+sleep 1
+e2e_pick_file "KDATA/KEPT.KGT"
+saved="$kdata/KEPT.KGT"
+for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
+sleep 0.3
+text=$(tr -d '\r' < "$saved")
+grep -qxF 'LEVELTILESET=KDATA\LEVSET01.DAT' <<<"$text" || fail "tileset after the refusal: $(grep TILESET <<<"$text")"
+cell=$(awk '$0 == "ROW004" { f = 1; n = 0; next } f { n++ } f && n == 3 { print; exit }' <<<"$text")
+[ "$cell" = "B000,P002,O000,F000000,Z" ] || fail "cell (2,4) after the refusal: $cell"
+e2e_key Escape
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "editor: exit status $E2E_STATUS"
+echo "ok: damaged COMMON.DAT, MUSIC.DAT, list and tileset refused without a crash"
