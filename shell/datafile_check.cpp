@@ -498,29 +498,28 @@ datafile_verdict check_maybe_encrypted_path(const char* dos_path, const char** p
     return verdict;
 }
 
-DATAFILE* load_checked_datafile(const char* dos_path, const char* password)
+// A whole datafile is named without "#": checked as the file it is, with
+// the library's password set as its loader will read it.
+static bool whole_file_sound(const char* dos_path, const char* password, host_path* host)
 {
     packfile_password(password);
-    // A whole datafile is named without "#": check it as the file it is.
-    host_path host = to_host_path(dos_path);
-    datafile_verdict verdict = check_datafile_file(host.text, password, last_why, sizeof last_why);
+    *host = to_host_path(dos_path);
+    datafile_verdict verdict = check_datafile_file(host->text, password, last_why, sizeof last_why);
     if (verdict != DATAFILE_MISSING)
         report(dos_path, verdict, last_why);
-    if (verdict != DATAFILE_SOUND)
-        return nullptr;
-    return load_datafile(host.text);
+    return verdict == DATAFILE_SOUND;
+}
+
+DATAFILE* load_checked_datafile(const char* dos_path, const char* password)
+{
+    host_path host;
+    return whole_file_sound(dos_path, password, &host) ? load_datafile(host.text) : nullptr;
 }
 
 DATAFILE* load_checked_datafile_object(const char* dos_path, const char* object_name, const char* password)
 {
-    packfile_password(password);
-    host_path host = to_host_path(dos_path);
-    datafile_verdict verdict = check_datafile_file(host.text, password, last_why, sizeof last_why);
-    if (verdict != DATAFILE_MISSING)
-        report(dos_path, verdict, last_why);
-    if (verdict != DATAFILE_SOUND)
-        return nullptr;
-    return load_datafile_object(host.text, object_name);
+    host_path host;
+    return whole_file_sound(dos_path, password, &host) ? load_datafile_object(host.text, object_name) : nullptr;
 }
 
 PACKFILE* open_checked_packfile(const char* dos_path, const char* password)

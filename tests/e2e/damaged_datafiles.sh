@@ -52,30 +52,16 @@ e2e_wait_exit 15
 [ "$E2E_STATUS" = 0 ] || fail "damaged list: exit status $E2E_STATUS"
 grep -q 'KEGTON2.DAT' "$E2E_TMP/game.err" || fail "KEGTON2.DAT: not named on standard error"
 
-# The editor: a path on cell (2,4), then a tileset cut short is chosen. It
-# is refused with the alert of a missing one, and the editor and its level
-# live on: a save holds the path and tileset 1.
+# The editor: a background and a path on cell (2,4), then a tileset cut
+# short is chosen. It is refused with the alert of a missing one, and the
+# editor and its level live on: a save holds the path and tileset 1.
 head -c 70000 "$kdata/LEVSET01.DAT" > "$kdata/LEVSET02.DAT"
 export KEGTON_START=editor
 e2e_start_game
 e2e_wait_picture
-e2e_move 300 250
-sleep 0.3
-e2e_key Down
-e2e_key Right
-e2e_key Right
-DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
-e2e_move 300 250
-sleep 0.2
-e2e_key F3
-sleep 0.8
-e2e_key o
-sleep 0.8
-e2e_pick_file "KDATA/LEVSET02.DAT"
-sleep 0.8
-e2e_shot "$E2E_TMP/refused_alert.png"
-awk -v m="$(e2e_region_mean "$E2E_TMP/refused_alert.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }' ||
-    fail "no alert for a damaged tileset"
+e2e_editor_paint_cell_2_4
+e2e_editor_choose_tileset "KDATA/LEVSET02.DAT" "$E2E_TMP/refused_alert.png"
+e2e_alert_shown "$E2E_TMP/refused_alert.png" || fail "no alert for a damaged tileset"
 e2e_key o
 sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "the editor ended on a damaged tileset"
