@@ -66,15 +66,10 @@ e2e_key o
 sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "the editor ended on a damaged tileset"
 grep -q 'LEVSET02.DAT' "$E2E_TMP/game.err" || fail "LEVSET02.DAT: not named on standard error"
-e2e_key F5
-sleep 1
-e2e_pick_file "KDATA/KEPT.KGT"
-saved="$kdata/KEPT.KGT"
-for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
-sleep 0.3
-text=$(tr -d '\r' < "$saved")
-grep -qxF 'LEVELTILESET=KDATA\LEVSET01.DAT' <<<"$text" || fail "tileset after the refusal: $(grep TILESET <<<"$text")"
-cell=$(awk '$0 == "ROW004" { f = 1; n = 0; next } f { n++ } f && n == 3 { print; exit }' <<<"$text")
+e2e_editor_save "KDATA/KEPT.KGT"
+grep -qxF 'LEVELTILESET=KDATA\LEVSET01.DAT' <<<"$E2E_SAVED" ||
+    fail "tileset after the refusal: $(grep TILESET <<<"$E2E_SAVED")"
+cell=$(e2e_saved_cell_2_4)
 [ "$cell" = "B000,P002,O000,F000000,Z" ] || fail "cell (2,4) after the refusal: $cell"
 e2e_key Escape
 e2e_wait_exit 10

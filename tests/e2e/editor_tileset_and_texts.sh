@@ -27,17 +27,11 @@ sleep 0.8
 kill -0 "$GAME_PID" 2>/dev/null || fail "ESC closing the dialog also ended the editor"
 
 # --- save and look -------------------------------------------------------------
-e2e_key F5
-sleep 1
-e2e_pick_file "KDATA/CHANGED.KGT"
-saved="$E2E_WORK/KDATA/CHANGED.KGT"
-for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
-[ -s "$saved" ] || fail "nothing saved"
-sleep 0.3
-text=$(tr -d '\r' < "$saved")
+e2e_editor_save "KDATA/CHANGED.KGT"
+text=$E2E_SAVED
 grep -qxF 'LEVELTILESET=KDATA\LEVSET01.DAT' <<<"$text" || fail "tileset not recorded: $(grep TILESET <<<"$text")"
 grep -qxF 'LEVELNAME=Hill' <<<"$text" || fail "name not kept: $(grep NAME <<<"$text")"
-cell=$(awk '$0 == "ROW004" { f = 1; n = 0; next } f { n++ } f && n == 3 { print; exit }' <<<"$text")
+cell=$(e2e_saved_cell_2_4)
 [ "$cell" = "B000,P002,O000,F000000,Z" ] || fail "cell (2,4) after the change: $cell"
 
 e2e_key Escape

@@ -159,6 +159,24 @@ e2e_editor_choose_tileset() {
     e2e_shot "$2"
 }
 
+# In the editor: F5 and the file at $1 (relative to the working folder);
+# waits for it and leaves its text, CR removed, in E2E_SAVED.
+e2e_editor_save() {
+    local saved="$E2E_WORK/$1" i
+    e2e_key F5
+    sleep 1
+    e2e_pick_file "$1"
+    for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
+    [ -s "$saved" ] || fail "nothing saved"
+    sleep 0.3
+    E2E_SAVED=$(tr -d '\r' < "$saved")
+}
+
+# Cell (2,4) of the level text in E2E_SAVED, as its row lists it.
+e2e_saved_cell_2_4() {
+    awk '$0 == "ROW004" { f = 1; n = 0; next } f { n++ } f && n == 3 { print; exit }' <<<"$E2E_SAVED"
+}
+
 # True when the shot shows the library's alert box across the middle.
 e2e_alert_shown() {
     awk -v m="$(e2e_region_mean "$1" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }'
