@@ -2,11 +2,19 @@
 
 #include <allegro.h>
 
+#include "shell/leaving.h"
 #include "shell/tick.h"
 
 void yield_cpu()
 {
-    rest(1);
+    // Every screen passes here between frames, so this is where a close
+    // request or a signal is carried out on the main thread.
+    check_leave_request();
+    // Nothing a wait looks at (the tick, keys, buttons) needs to be seen
+    // sooner than the next frame; sleeping until the tick instead of a
+    // millisecond at a time keeps still screens near no cost at all.
+    if (!sleep_until_tick(17))
+        rest(1);
 }
 
 void wait_for_tick()
