@@ -61,7 +61,8 @@ struct check_state {
     }
 };
 
-// Bounded big- and little-endian reads over one stream of bytes.
+// Bounded big-endian reads over one stream of bytes (the library writes
+// every number of the structure most significant byte first).
 struct reader {
     const unsigned char* data;
     size_t size;
