@@ -158,7 +158,8 @@ int read_control_title(char* title, int size)
 
 void update_list_progress(int current_level)
 {
-    if (progress_step == 0 || levlistnum < 0 || levlistnum >= CATALOGUE_ENTRIES)
+    // A negative step is no step a list can be played in: no progress either.
+    if (progress_step <= 0 || levlistnum < 0 || levlistnum >= CATALOGUE_ENTRIES)
         return;
     int reached = ((current_level - 1) / progress_step) * progress_step;
     if (reached > list_progress[levlistnum])
