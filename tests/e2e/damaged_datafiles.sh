@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Damaged datafiles through the real program: a refused COMMON.DAT (cut
-# short, its header changed, a valid but different datafile) ends the
-# program exactly as a missing one does, with its name on standard error;
-# a damaged MUSIC.DAT leaves the title silent but running; a damaged list
-# ends the game before it starts; a damaged tileset chosen in the editor is
-# refused like a missing one and the editor goes on with its level.
+# short at seven points, five header bytes changed, two valid but different
+# datafiles) ends the program exactly as a missing one does, with its name
+# on standard error; a damaged MUSIC.DAT leaves the title silent but
+# running; a damaged list ends the game before it starts; a damaged tileset
+# chosen in the editor is refused like a missing one and the editor goes on
+# with its level.
 source "$(dirname "$0")/harness.sh"
 e2e_setup
 kdata="$E2E_WORK/KDATA"
@@ -18,7 +19,8 @@ missing_status=$E2E_STATUS
 [ "$missing_status" != timeout ] || fail "no COMMON.DAT: the program did not end"
 
 size=$(stat -c %s "$E2E_TMP/COMMON.DAT")
-for case in "cut $((size / 2))" "byte 9" "other LEVSET01.DAT"; do
+for case in "cut 0" "cut 4" "cut 12" "cut 100" "cut $((size / 3))" "cut $((size / 2))" "cut $((size - 1))" \
+            "byte 0" "byte 5" "byte 9" "byte 13" "byte 41" "other LEVSET01.DAT" "other DEFLEVS.DAT"; do
     set -- $case
     cp "$E2E_TMP/COMMON.DAT" "$kdata/COMMON.DAT"
     case $1 in
