@@ -83,15 +83,52 @@ TEST(datafile_check, shipped_files_pass_with_their_password_only)
     }
 }
 
-// The damaged-datafile table: each shipped file truncated at several
-// points and with bytes of its header and body changed. Under the sanitizer
-// build a variant that passes and then misleads the library fails here.
+namespace {
+
+// The file packed whole by the library's own packer (as the grabber's
+// global compression writes it), with the same password.
+bytes packed_copy(const std::string& path, const char* password)
+{
+    packfile_password(password);
+    bytes unpacked;
+    if (PACKFILE* in = pack_fopen(path.c_str(), F_READ_PACKED)) {
+        int c;
+        while ((c = pack_getc(in)) != EOF)
+            unpacked.push_back(static_cast<unsigned char>(c));
+        pack_fclose(in);
+    }
+    if (PACKFILE* out = pack_fopen("KDATA/PACKED.DAT", F_WRITE_PACKED)) {
+        pack_fwrite(unpacked.data(), static_cast<long>(unpacked.size()), out);
+        pack_fclose(out);
+    }
+    packfile_password(nullptr);
+    return read_file("KDATA/PACKED.DAT");
+}
+
+}  // namespace
+
+// The damaged-datafile table: each shipped file (and two of them packed
+// whole) truncated at several points and with bytes of its header and body
+// changed. Under the sanitizer build a variant that passes and then
+// misleads the library fails here.
 TEST(datafile_check, damaged_shipped_files_are_refused_or_load_whole)
 {
     scratch_kdata dir;
-    for (const shipped_file& f : shipped) {
-        bytes whole = read_file(dir.previous + "/KDATA/" + f.name);
-        ASSERT_FALSE(whole.empty()) << f.name;
+    struct subject {
+        std::string name;
+        bytes whole;
+        const char* password;
+    };
+    std::vector<subject> subjects;
+    for (const shipped_file& f : shipped)
+        subjects.push_back({f.name, read_file(dir.previous + "/KDATA/" + f.name), f.password});
+    subjects.push_back({"LEVSET01.DAT packed", packed_copy(dir.previous + "/KDATA/LEVSET01.DAT", nullptr), nullptr});
+    subjects.push_back({"KEGTON2.DAT packed", packed_copy(dir.previous + "/KDATA/KEGTON2.DAT", KEGTON_DATAFILE_PASSWORD),
+                        KEGTON_DATAFILE_PASSWORD});
+    for (const subject& f : subjects) {
+        const bytes& whole = f.whole;
+        ASSERT_GT(whole.size(), 1000u) << f.name;
+        EXPECT_EQ(check(whole, f.password), DATAFILE_SOUND) << f.name;
         std::vector<std::pair<std::string, bytes>> variants;
         for (size_t cut : {size_t(0), size_t(3), size_t(4), size_t(8), size_t(12), size_t(30), size_t(200),
                            whole.size() / 3, whole.size() / 2, whole.size() - 1})
@@ -120,8 +157,8 @@ TEST(datafile_check, damaged_shipped_files_are_refused_or_load_whole)
             write_file("KDATA/X.DAT", v.second);
             EXPECT_TRUE(loads_whole("KDATA/X.DAT", f.password)) << f.name << ", " << v.first;
         }
-        std::printf("%s: %zu damaged variants, %d refused, %zu loaded whole\n", f.name, variants.size(), refused,
-                    variants.size() - refused);
+        std::printf("%s: %zu damaged variants, %d refused, %zu loaded whole\n", f.name.c_str(), variants.size(),
+                    refused, variants.size() - refused);
     }
 }
 
