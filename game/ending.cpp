@@ -9,7 +9,6 @@
 #include "shell/datafile_check.h"
 #include "shell/pages.h"
 #include "shell/packed_files.h"
-#include "shell/paths.h"
 #include "shell/sound.h"
 #include "shell/waiting.h"
 
@@ -68,8 +67,7 @@ static bool read_ending_record(char* buffer)
 // palette of 256 entries and a run-length sprite.
 static DATAFILE* load_ending_object(const char* file, const char* password, const char* name, int kind)
 {
-    packfile_password(password);
-    DATAFILE* object = load_datafile_object(to_host_path(file).text, name);
+    DATAFILE* object = load_checked_datafile_object(file, name, password);
     if (object && (object->type != kind || !object->dat ||
                    (kind == DAT_PALETTE && object->size < static_cast<long>(sizeof(PALETTE))))) {
         std::fprintf(stderr, "kegton: %s holds a %s of the wrong kind; no ending picture\n", file, name);

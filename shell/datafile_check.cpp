@@ -479,13 +479,6 @@ datafile_verdict check_data_path(const char* dos_path, const char* password)
     return check_datafile_file(file.text, password, last_why, sizeof last_why);
 }
 
-datafile_verdict check_data_path_reported(const char* dos_path, const char* password)
-{
-    datafile_verdict verdict = check_data_path(dos_path, password);
-    report(dos_path, verdict, last_why);
-    return verdict;
-}
-
 datafile_verdict check_maybe_encrypted_path(const char* dos_path, const char** password)
 {
     *password = nullptr;
@@ -521,12 +514,4 @@ DATAFILE* load_checked_datafile_object(const char* dos_path, const char* object_
 {
     host_path host;
     return whole_file_sound(dos_path, password, &host) ? load_datafile_object(host.text, object_name) : nullptr;
-}
-
-PACKFILE* open_checked_packfile(const char* dos_path, const char* password)
-{
-    packfile_password(password);
-    if (check_data_path_reported(dos_path, password) != DATAFILE_SOUND)
-        return nullptr;
-    return pack_fopen(to_host_path(dos_path).text, F_READ);
 }

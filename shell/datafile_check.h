@@ -10,7 +10,6 @@
 #include <cstddef>
 
 struct DATAFILE;
-struct PACKFILE;
 
 enum datafile_verdict {
     DATAFILE_SOUND = 0,
@@ -35,10 +34,6 @@ datafile_verdict check_datafile_file(const char* host_path, const char* password
 // (a FIFO or a device would block the reader or never end). Says nothing.
 datafile_verdict check_data_path(const char* dos_path, const char* password);
 
-// As check_data_path, plus one line on standard error naming the file when
-// it is there but refused.
-datafile_verdict check_data_path_reported(const char* dos_path, const char* password);
-
 // Level lists and the music may be plain or encrypted: checks dos_path
 // without a password and, if it is no datafile that way, with the
 // program's. *password gets the one it opens with (null for none). Reports
@@ -48,7 +43,8 @@ datafile_verdict check_maybe_encrypted_path(const char* dos_path, const char** p
 // The loaders the game, the editor and the tools use instead of the
 // library's own. Each sets the library's password to password (null for
 // none) and leaves it set, as the library's loaders would, and returns null
-// for a missing or refused file.
+// for a missing or refused file (a refusal is named on standard error).
+// Objects inside datafiles are opened through open_maybe_encrypted
+// (shell/packed_files.h).
 DATAFILE* load_checked_datafile(const char* dos_path, const char* password);
 DATAFILE* load_checked_datafile_object(const char* dos_path, const char* object_name, const char* password);
-PACKFILE* open_checked_packfile(const char* dos_path, const char* password);

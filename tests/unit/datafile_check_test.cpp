@@ -13,6 +13,7 @@
 #include "build_config.h"
 #include "shell/common_data.h"
 #include "shell/datafile_check.h"
+#include "shell/packed_files.h"
 #include "tests/unit/scratch_kdata.h"
 #include "tests/unit/test_datafile.h"
 
@@ -299,7 +300,7 @@ TEST(datafile_check, refused_and_missing_files_load_as_nothing)
     for (const char* path : {"KDATA\\S.DAT", "KDATA\\NONE.DAT", "KDATA\\FIFO.DAT", "KDATA"}) {
         EXPECT_EQ(load_checked_datafile(path, nullptr), nullptr) << path;
         EXPECT_EQ(load_checked_datafile_object(path, "ENDPAL", nullptr), nullptr) << path;
-        EXPECT_EQ(open_checked_packfile((std::string(path) + "#ENDPAL").c_str(), nullptr), nullptr) << path;
+        EXPECT_EQ(open_maybe_encrypted((std::string(path) + "#ENDPAL").c_str()), nullptr) << path;
     }
     EXPECT_EQ(check_data_path("KDATA\\S.DAT#ENDPAL", nullptr), DATAFILE_DAMAGED);
     EXPECT_EQ(check_data_path("KDATA\\FIFO.DAT", nullptr), DATAFILE_MISSING);
