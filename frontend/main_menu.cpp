@@ -12,6 +12,7 @@
 #include "level/level_lists.h"
 #include "scores/high_score_screen.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/mod_player.h"
 #include "shell/music.h"
 #include "shell/pages.h"
@@ -209,6 +210,7 @@ int menu_loop()
     fade_out_frames = -1;
     star_tilt = 100;
     logo_y = 0;
+    start_screen_input();
     for (;;) {
         int hover = draw_menu_frame();
         if (fade_out_frames > -1) {
@@ -218,10 +220,10 @@ int menu_loop()
                 wait_buttons_released(7);
                 return hover;
             }
-        } else if (key[KEY_ESC]) {
+        } else if (key_held(KEY_ESC)) {
             wait_key_released(KEY_ESC);
             return MENU_LEAVE;
-        } else if ((mouse_b & 1) && hover) {
+        } else if ((buttons_held() & 1) && hover) {
             act_on_item(hover);
         }
         if (tick_count.load() == 0)
