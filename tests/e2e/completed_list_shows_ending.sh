@@ -6,10 +6,10 @@
 # that one level completes the list again.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
-shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+shipped="$(dirname "$0")/levels/classic01.kgt"
 
 e2e_setup
-# The first shipped level with one barrel, released after 3 seconds at full
+# The fixture level with one barrel, released after 3 seconds at full
 # speed; one swap (its winning input) routes it home.
 level_variant "$shipped" "$E2E_TMP/one.kgt" 'BARRELSPEED=0' \
     'START0=X3,Y4,F180,D400,B1,A8,;' 'END4=X3,Y12,F3000,D700,B1,A1,;'

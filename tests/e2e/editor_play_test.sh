@@ -6,7 +6,7 @@
 # at once is lost and reported as well.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
-shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+shipped="$(dirname "$0")/levels/classic01.kgt"
 
 e2e_setup
 cp "$shipped" "$E2E_WORK/KDATA/PLAYME.KGT"
