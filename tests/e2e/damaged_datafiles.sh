@@ -46,13 +46,14 @@ e2e_key Escape
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "damaged MUSIC.DAT: exit status $E2E_STATUS"
 
-# The current list (entry 1, KEGTON2.DAT) with a changed header byte: the
+# The current list (catalogue entry 1) with a changed header byte: the
 # game does not start and the program leaves as after any game.
-printf '\377' | dd of="$kdata/KEGTON2.DAT" bs=1 seek=13 conv=notrunc status=none
+list=$(sed -n 2p "$kdata/LEVLIST.TXT" | tr -d '\r')
+printf '\377' | dd of="$kdata/$list" bs=1 seek=13 conv=notrunc status=none
 KEGTON_START=game e2e_start_game
 e2e_wait_exit 15
-[ "$E2E_STATUS" = 0 ] || fail "damaged list: exit status $E2E_STATUS"
-grep -q 'KEGTON2.DAT' "$E2E_TMP/game.err" || fail "KEGTON2.DAT: not named on standard error"
+[ "$E2E_STATUS" = 0 ] || fail "damaged list $list: exit status $E2E_STATUS"
+grep -q "$list" "$E2E_TMP/game.err" || fail "$list: not named on standard error"
 
 # The editor: a background and a path on cell (2,4), then a tileset cut
 # short is chosen. It is refused with the alert of a missing one, and the
