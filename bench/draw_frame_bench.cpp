@@ -11,7 +11,6 @@
 #include "level/tileset.h"
 #include "shell/common_data.h"
 #include "shell/pages.h"
-#include "shell/paths.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ int main(int argc, char** argv)
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return 1;
     set_color_depth(8);
-    DATAFILE* common = load_datafile(to_host_path("KDATA\\COMMON.DAT").text);
+    DATAFILE* common = load_common_datafile();
     common_font = common ? static_cast<FONT*>(common[COMMON_FONT].dat) : font;
     flip_type = 3;
     static BITMAP* display = create_bitmap(640, 480);

@@ -148,13 +148,22 @@ void draw_piece_fading(int elapsed)
         black_entries(144, 191);
 }
 
+// rotate_sprite, with its positions put into 16.16 by multiplication: the
+// library's own shifts them, which the barrel's negative x (rolling in from
+// the left) must not go through.
+static void rotate_sprite_anywhere(BITMAP* page, BITMAP* sprite, int x, int y, fixed angle)
+{
+    page->vtable->pivot_scaled_sprite_flip(page, sprite, x * 65536 + sprite->w * 32768, y * 65536 + sprite->h * 32768,
+                                           sprite->w * 32768, sprite->h * 32768, angle, 65536, FALSE);
+}
+
 void draw_barrel()
 {
     if (barrel_y > 479)
         return;
     BITMAP* barrel = static_cast<BITMAP*>(front_data[COMMON_BARREL].dat);
     // One turn per 256 pixels rolled, coming to rest upright at x = 356.
-    rotate_sprite(back_page, barrel, barrel_x, barrel_y, itofix((barrel_x + 156) % 256));
+    rotate_sprite_anywhere(back_page, barrel, barrel_x, barrel_y, ((barrel_x + 156) % 256) * 65536);
     record_redraw_rect(barrel_x - 2, barrel_y - 2, barrel->w + 4, barrel->h + 4);
 }
 

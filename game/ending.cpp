@@ -6,10 +6,10 @@
 
 #include "level/level_lists.h"
 #include "shell/common_data.h"
+#include "shell/datafile_check.h"
 #include "shell/input_gate.h"
 #include "shell/pages.h"
 #include "shell/packed_files.h"
-#include "shell/paths.h"
 #include "shell/sound.h"
 #include "shell/waiting.h"
 
@@ -64,8 +64,22 @@ static bool read_ending_record(char* buffer)
     return true;
 }
 
+// The ending's objects, taken only when they are of the kind drawn: a
+// palette of 256 entries and a run-length sprite.
+static DATAFILE* load_ending_object(const char* file, const char* password, const char* name, int kind)
+{
+    DATAFILE* object = load_checked_datafile_object(file, name, password);
+    if (object && (object->type != kind || !object->dat ||
+                   (kind == DAT_PALETTE && object->size < static_cast<long>(sizeof(PALETTE))))) {
+        std::fprintf(stderr, "kegton: %s holds a %s of the wrong kind; no ending picture\n", file, name);
+        unload_datafile_object(object);
+        object = nullptr;
+    }
+    return object;
+}
+
 // Sets the ending palette and draws the picture into back_page; false when
-// the list has no ending picture.
+// the list has no usable ending picture.
 static bool draw_ending_picture()
 {
     char file[CATALOGUE_NAME_MAX + 32];
@@ -73,17 +87,23 @@ static bool draw_ending_picture()
     size_t length = std::strlen(file);
     if (length > 0)
         file[length - 1] = 0;   // the "#" behind the datafile's name
-    host_path host = to_host_path(file);
-    DATAFILE* palette = load_datafile_object(host.text, "ENDPAL");
+    const char* password = nullptr;
+    char object_path[CATALOGUE_NAME_MAX + 40];
+    std::snprintf(object_path, sizeof object_path, "%s#END", file);
+    if (check_maybe_encrypted_path(object_path, &password) != DATAFILE_SOUND)
+        return false;
+    DATAFILE* palette = load_ending_object(file, password, "ENDPAL", DAT_PALETTE);
     if (!palette)
         return false;
-    set_palette(static_cast<RGB*>(palette->dat));
-    unload_datafile_object(palette);
-    DATAFILE* picture = load_datafile_object(host.text, "END");
-    if (!picture)
+    DATAFILE* picture = load_ending_object(file, password, "END", DAT_RLE_SPRITE);
+    if (!picture) {
+        unload_datafile_object(palette);
         return false;
+    }
+    set_palette(static_cast<RGB*>(palette->dat));
     draw_rle_sprite(back_page, static_cast<RLE_SPRITE*>(picture->dat), 0, 0);
     unload_datafile_object(picture);
+    unload_datafile_object(palette);
     return true;
 }
 

@@ -78,6 +78,19 @@ static void set_start_level_palette()
     set_palette(p);
 }
 
+int offered_progress(int progress, int step, int count, int screen_h)
+{
+    if (step <= 0 || progress <= 0 || count <= 1)
+        return 0;
+    // Levels 1 + k for k = 0, step, 2 * step, ...: the list must hold the
+    // level, and its row must fit on the screen.
+    long long rows = (screen_h - START_FIRST_ROW_Y - START_TEXT_HEIGHT) / START_ROW_HEIGHT;
+    long long most = (static_cast<long long>(count) - 1) / step * step;
+    if (rows >= 0 && rows * step < most)
+        most = rows * step;
+    return static_cast<int>(progress < most ? progress / step * step : most);
+}
+
 static void draw_start_level_rows(int progress, int step)
 {
     int centre = back_page->w / 2;
@@ -103,7 +116,8 @@ static void draw_start_level_rows(int progress, int step)
 
 int choose_start_level()
 {
-    int progress = list_progress[levlistnum], step = progress_step;
+    int step = progress_step;
+    int progress = offered_progress(list_progress[levlistnum], step, level_count, back_page->h);
     clear_bitmap(back_page);
     present_page(0);
     clear_bitmap(back_page);
@@ -170,8 +184,9 @@ void run_game_sequence()
     score = 0;
     current_level = 0;
     // A step of 0 records no progress; a stored value then comes from an
-    // edited file, and the game starts at level 1.
-    if (list_progress[levlistnum] != 0 && progress_step != 0)
+    // edited file, and the game starts at level 1. So does a progress or a
+    // step that the list cannot hold.
+    if (offered_progress(list_progress[levlistnum], progress_step, level_count, back_page->h) > 0)
         current_level = choose_start_level();
     if (current_level == START_CANCELLED) {
         // Backed out before the first level: no game, nothing to rank.

@@ -23,6 +23,11 @@ int choose_start_level();
 // START_NO_CHOICE while nothing counts yet.
 int start_screen_choice(int buttons, bool escape, int x, int y, int screen_w, int screen_h, int progress, int step);
 
+// The furthest start offered for a stored progress: a multiple of step
+// below count whose row fits on a screen screen_h high, and no more than
+// progress. 0 (only a new game) for a step or progress of 0 or less.
+int offered_progress(int progress, int step, int count, int screen_h);
+
 // The row of the start-level screen under a click, or -1 when the click
 // misses every row: outside the band 100 pixels either side of the centre,
 // above the first row, past the last row offered, or on a row whose text

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "shell/paths.h"
+#include "shell/packed_files.h"
 
 enum { HINT_READ_MAX = 1024 };
 
@@ -52,10 +52,10 @@ void load_level_hint(const char* level_path)
     char path[1024];
     if (!hint_path_for_level(level_path, path, sizeof path))
         return;
-    // The hint lies in the datafile the level was just read from, so the
-    // password the level reader left set opens it; trying the other one
-    // would leave the wrong password behind for whatever reads next.
-    PACKFILE* f = pack_fopen(to_host_path(path).text, F_READ);
+    // The hint lies in the datafile the level was just read from; it is
+    // opened as the level was, after the datafile check, which sets the
+    // password only to the one the file opens with.
+    PACKFILE* f = open_maybe_encrypted(path);
     if (!f)
         return;
     char text[HINT_READ_MAX];

@@ -1,6 +1,7 @@
 // The game's level reader: a level file on disk, or a LEVELnn object inside
 // a (possibly encrypted) level-list datafile.
 #include <allegro.h>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 #include "shell/paths.h"
 
 namespace {
+
+// Far off any screen, and far from overflowing when sprite sizes are added.
+const int PANEL_PLACE_LIMIT = 1 << 20;
 
 void read_level_texts(std::string_view text)
 {
@@ -32,11 +36,13 @@ void read_level_texts(std::string_view text)
 }
 
 // An integer key replaces a default only when it is there with digits.
-void read_optional_int(std::string_view text, const char* key, int* value)
+// Values are held to limit, so that positions drawn from them stay far
+// from overflowing.
+void read_optional_int(std::string_view text, const char* key, int* value, int limit)
 {
     int v = level_find_int(text, key);
     if (v >= 0)
-        *value = v;
+        *value = v < limit ? v : limit;
 }
 
 // The working values of every point start from the values read.
@@ -58,9 +64,9 @@ int read_level(std::string_view text)
         return -1;
     reset_level();
     read_level_texts(text);
-    read_optional_int(text, "PANELX", &panel_x);
-    read_optional_int(text, "PANELY", &panel_y);
-    read_optional_int(text, "BARRELSPEED", &barrel_speed);
+    read_optional_int(text, "PANELX", &panel_x, PANEL_PLACE_LIMIT);
+    read_optional_int(text, "PANELY", &panel_y, PANEL_PLACE_LIMIT);
+    read_optional_int(text, "BARRELSPEED", &barrel_speed, INT_MAX);
     int result = level_read_board(text, points, board);
     start_points();
     return result;

@@ -152,8 +152,8 @@ int apply_control_record(const control_record* record)
         return -1;
     if (levlistnum == 0)
         count++;
-    level_count = std::atoi(count);
-    progress_step = std::atoi(record->field(1));
+    level_count = decimal_value(count);
+    progress_step = decimal_value(record->field(1));
     copy_text(list_title, record->field(2), CATALOGUE_NAME_MAX);
     return 0;
 }
@@ -183,7 +183,8 @@ int read_control_title(char* title, int size)
 
 void update_list_progress(int current_level)
 {
-    if (progress_step == 0 || levlistnum < 0 || levlistnum >= CATALOGUE_ENTRIES)
+    // A negative step is no step a list can be played in: no progress either.
+    if (progress_step <= 0 || levlistnum < 0 || levlistnum >= CATALOGUE_ENTRIES)
         return;
     int reached = ((current_level - 1) / progress_step) * progress_step;
     if (reached > list_progress[levlistnum])

@@ -113,6 +113,14 @@ void level_copy_text(std::string_view text, int pos, char* out, int max_chars)
     out[n] = '\0';
 }
 
+// Point fields are held to ranges in which the drawing, the countdowns and
+// the sums over all points cannot overflow: a point far off the board stays
+// off the board, and a count or time in the millions is as good as endless.
+static int point_field(int value, int limit)
+{
+    return value < -limit ? -limit : value > limit ? limit : value;
+}
+
 void level_read_point(std::string_view text, int pos, point_record* point)
 {
     size_t line_end = pos;
@@ -125,11 +133,11 @@ void level_read_point(std::string_view text, int pos, point_record* point)
         int value = read_signed(text, field + 1, end);
         switch (text[field]) {
         case ';': return;
-        case 'X': point->col = value; break;
-        case 'Y': point->row = value; break;
-        case 'F': point->first_time = value; break;
-        case 'D': point->next_time = value; break;
-        case 'B': point->initial_count = value; break;
+        case 'X': point->col = point_field(value, POINT_PLACE_LIMIT); break;
+        case 'Y': point->row = point_field(value, POINT_PLACE_LIMIT); break;
+        case 'F': point->first_time = point_field(value, POINT_VALUE_LIMIT); break;
+        case 'D': point->next_time = point_field(value, POINT_VALUE_LIMIT); break;
+        case 'B': point->initial_count = point_field(value, POINT_VALUE_LIMIT); break;
         case 'A': point->side_mask = value; break;
         default: break;
         }

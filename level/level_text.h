@@ -43,6 +43,9 @@ int level_find_text(std::string_view text, const char* key);
 // characters, into out (which holds max_chars + 1 bytes).
 void level_copy_text(std::string_view text, int pos, char* out, int max_chars);
 
+// Bounds of the point fields read: places (X, Y) within +-POINT_PLACE_LIMIT
+// cells, times and counts (F, D, B) within +-POINT_VALUE_LIMIT.
+enum { POINT_PLACE_LIMIT = 1000, POINT_VALUE_LIMIT = 1 << 24 };
 // Reads a point line's fields (X, Y, F, D, B, A up to ";" or the line's end)
 // into col, row, first_time, next_time, initial_count and side_mask. Fields
 // not given keep their values.

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "shell/common_data.h"
-#include "shell/paths.h"
+#include "shell/datafile_check.h"
 
 DATAFILE* tileset_datafile = nullptr;
 RGB* level_palette = nullptr;
@@ -124,13 +124,13 @@ void end_font_loan(font_loan& loan)
 
 DATAFILE* load_tileset_datafile(const char* path, int number)
 {
-    packfile_password(nullptr);
     char numbered_path[32];
     if (number >= 0) {
         std::snprintf(numbered_path, sizeof numbered_path, "KDATA\\LEVSET%02d.DAT", number);
         path = numbered_path;
     }
-    return path ? load_datafile(to_host_path(path).text) : nullptr;
+    // Read without a password, as the library would be asked to.
+    return path ? load_checked_datafile(path, nullptr) : nullptr;
 }
 
 void unload_tileset()

@@ -2,6 +2,8 @@
 // exactly this order and the game addresses them by these numbers.
 #pragma once
 
+#include <cstddef>
+
 struct DATAFILE;
 struct FONT;
 
@@ -38,3 +40,10 @@ enum common_object {
 extern DATAFILE* common_datafile;
 // Object 6, or the font of the tileset in use (a tileset may replace it).
 extern FONT* common_font;
+
+// KDATA\COMMON.DAT, checked before the library reads it and then object by
+// object: every index above must hold its kind. Null when it is missing or
+// refused (a refusal is named on standard error).
+DATAFILE* load_common_datafile();
+// False (and why) when data lacks an object above or holds another kind there.
+bool common_datafile_usable(const DATAFILE* data, char* why, size_t why_size);

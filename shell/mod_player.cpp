@@ -8,7 +8,7 @@
 #include <vector>
 #include <xmp.h>
 
-#include "shell/paths.h"
+#include "shell/packed_files.h"
 
 struct mod_tune {
     xmp_context context;
@@ -122,7 +122,8 @@ void remove_mod()
 
 bool read_whole(const char* path, std::vector<unsigned char>* bytes)
 {
-    PACKFILE* f = pack_fopen(to_host_path(path).text, F_READ);
+    // A tune in a datafile is read only after the datafile has been checked.
+    PACKFILE* f = open_maybe_encrypted(path);
     if (!f)
         return false;
     unsigned char chunk[16384];

@@ -2,16 +2,14 @@
 
 #include <allegro.h>
 
-#include "build_config.h"
+#include "shell/datafile_check.h"
 #include "shell/paths.h"
 
 PACKFILE* open_maybe_encrypted(const char* dos_path)
 {
-    host_path host = to_host_path(dos_path);
-    packfile_password(nullptr);
-    PACKFILE* f = pack_fopen(host.text, F_READ);
-    if (f)
-        return f;
-    packfile_password(KEGTON_DATAFILE_PASSWORD);
-    return pack_fopen(host.text, F_READ);
+    const char* password = nullptr;
+    if (check_maybe_encrypted_path(dos_path, &password) != DATAFILE_SOUND)
+        return nullptr;
+    packfile_password(password);
+    return pack_fopen(to_host_path(dos_path).text, F_READ);
 }

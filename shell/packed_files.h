@@ -5,6 +5,7 @@
 
 struct PACKFILE;
 
-// dos_path: "KDATA\FILE.DAT#OBJECT" or a plain file. The password stays
-// as the last attempt left it. Null when neither attempt opens it.
+// dos_path: "KDATA\FILE.DAT#OBJECT" or a plain file. The datafile is
+// checked first (shell/datafile_check); the password stays set to the one it
+// opened with. Null when it is missing, refused or lacks the object.
 PACKFILE* open_maybe_encrypted(const char* dos_path);

@@ -84,7 +84,7 @@ static int value_after(const char* line, size_t key_length)
 {
     if (line[key_length] == 0)
         return 0;
-    return std::atoi(line + key_length + 1);
+    return decimal_value(line + key_length + 1);
 }
 
 // "progress=v0,v1,...,check;" up to the first ";" or the end of the line.
@@ -96,7 +96,7 @@ static void read_progress(const char* line)
     if (*p != 0) {
         p++;
         for (;;) {
-            last = std::atoi(p);
+            last = decimal_value(p);
             if (numbers < CATALOGUE_ENTRIES)
                 values[numbers] = last;
             numbers++;
@@ -146,6 +146,18 @@ static void read_line(const char* line)
     }
 }
 
+// Settings are held to +-PREFERENCE_LIMIT: far beyond what any screen
+// tells apart (they clamp volumes to 0..255, brightness to its eight steps),
+// and far enough from the int limits that the arithmetic on them (bars,
+// steps) cannot overflow.
+static void hold_preferences_to_range()
+{
+    const int PREFERENCE_LIMIT = 1000000;
+    for (int* v : {&modvol, &sndvol, &mousespeed, &backbrightness, &pathbrightness, &barrelsbrightness,
+                   &pointerbrightness, &panelbrightness, &textbrightness})
+        *v = *v < -PREFERENCE_LIMIT ? -PREFERENCE_LIMIT : *v > PREFERENCE_LIMIT ? PREFERENCE_LIMIT : *v;
+}
+
 void load_preferences()
 {
     static text_file_buffer text;
@@ -153,6 +165,7 @@ void load_preferences()
         return;
     for (int pos = 0; pos < TEXT_FILE_SCAN_LIMIT; pos = next_line(&text, pos))
         read_line(text.bytes + pos);
+    hold_preferences_to_range();
 }
 
 // The file is built in memory and written in one block. The buffer holds

@@ -170,7 +170,7 @@ int run_program(int argc, char** argv)
     present_page(0);
     present_page(1);
 
-    common_datafile = load_datafile(to_host_path(common_datafile_path).text);
+    common_datafile = load_common_datafile();
     if (!common_datafile) {
         allegro_exit();
         return report_missing_data("cannot load");

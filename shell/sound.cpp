@@ -19,5 +19,5 @@ void play_effect(int index, int frequency)
     if (effect_listener)
         effect_listener(index);
     if (common_datafile)
-        play_sample(static_cast<SAMPLE*>(common_datafile[index].dat), sndvol, 127, frequency, 0);
+        play_sample(static_cast<SAMPLE*>(common_datafile[index].dat), MID(0, sndvol, 255), 127, frequency, 0);
 }

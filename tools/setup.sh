@@ -19,6 +19,7 @@ packages=(
     procps                               # pgrep, for the tests
     openbox wmctrl                       # end-to-end tests on a managed desktop
     libx11-dev libxext-dev               # the display module uses the X11 window directly
+    clang libclang-rt-dev                # fuzz targets: clang with libFuzzer and the sanitizers
     python3                              # writes the level lists from their sources
 )
 missing=()

@@ -7,30 +7,11 @@
 source "$(dirname "$0")/harness.sh"
 
 e2e_start_editor
-e2e_move 300 250
-sleep 0.3
-
-# Background 1 and path 2 on cell (2,4).
-e2e_key Right
-DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
-e2e_key Down
-e2e_key Right
-e2e_key Right
-DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
-e2e_move 300 250
-sleep 0.2
+e2e_editor_paint_cell_2_4
 
 # --- F3: OK, then a tileset that does not exist --------------------------------
-e2e_key F3
-sleep 0.8
-e2e_shot "$E2E_TMP/change_alert.png"
-e2e_key o
-sleep 0.8
-e2e_pick_file "KDATA/LEVSET02.DAT"
-sleep 0.8
-e2e_shot "$E2E_TMP/refused_alert.png"
-awk -v m="$(e2e_region_mean "$E2E_TMP/refused_alert.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }' ||
-    fail "no alert for a missing tileset"
+e2e_editor_choose_tileset "KDATA/LEVSET02.DAT" "$E2E_TMP/refused_alert.png" "$E2E_TMP/change_alert.png"
+e2e_alert_shown "$E2E_TMP/refused_alert.png" || fail "no alert for a missing tileset"
 e2e_key o
 sleep 0.5
 
@@ -46,17 +27,11 @@ sleep 0.8
 kill -0 "$GAME_PID" 2>/dev/null || fail "ESC closing the dialog also ended the editor"
 
 # --- save and look -------------------------------------------------------------
-e2e_key F5
-sleep 1
-e2e_pick_file "KDATA/CHANGED.KGT"
-saved="$E2E_WORK/KDATA/CHANGED.KGT"
-for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
-[ -s "$saved" ] || fail "nothing saved"
-sleep 0.3
-text=$(tr -d '\r' < "$saved")
+e2e_editor_save "KDATA/CHANGED.KGT"
+text=$E2E_SAVED
 grep -qxF 'LEVELTILESET=KDATA\LEVSET01.DAT' <<<"$text" || fail "tileset not recorded: $(grep TILESET <<<"$text")"
 grep -qxF 'LEVELNAME=Hill' <<<"$text" || fail "name not kept: $(grep NAME <<<"$text")"
-cell=$(awk '$0 == "ROW004" { f = 1; n = 0; next } f { n++ } f && n == 3 { print; exit }' <<<"$text")
+cell=$(e2e_saved_cell_2_4)
 [ "$cell" = "B000,P002,O000,F000000,Z" ] || fail "cell (2,4) after the change: $cell"
 
 e2e_key Escape

@@ -209,6 +209,58 @@ e2e_pick_file() {
     DISPLAY="$E2E_DISPLAY" xdotool key Return
 }
 
+# In the editor: background 1 and path 2 (chosen with the cursor keys)
+# painted on cell (2,4); the pointer rests on the board afterwards.
+e2e_editor_paint_cell_2_4() {
+    e2e_move 300 250
+    sleep 0.3
+    e2e_key Right
+    DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
+    e2e_key Down
+    e2e_key Right
+    e2e_key Right
+    DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
+    e2e_move 300 250
+    sleep 0.2
+}
+
+# In the editor: F3, "OK" to "Load new graphics set?", then the tileset at
+# path $1 (relative to the working folder); the screen after it is in $2,
+# and with $3 the question before it too.
+e2e_editor_choose_tileset() {
+    e2e_key F3
+    sleep 0.8
+    [ -n "${3:-}" ] && e2e_shot "$3"
+    e2e_key o
+    sleep 0.8
+    e2e_pick_file "$1"
+    sleep 0.8
+    e2e_shot "$2"
+}
+
+# In the editor: F5 and the file at $1 (relative to the working folder);
+# waits for it and leaves its text, CR removed, in E2E_SAVED.
+e2e_editor_save() {
+    local saved="$E2E_WORK/$1" i
+    e2e_key F5
+    sleep 1
+    e2e_pick_file "$1"
+    for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
+    [ -s "$saved" ] || fail "nothing saved"
+    sleep 0.3
+    E2E_SAVED=$(tr -d '\r' < "$saved")
+}
+
+# Cell (2,4) of the level text in E2E_SAVED, as its row lists it.
+e2e_saved_cell_2_4() {
+    awk '$0 == "ROW004" { f = 1; n = 0; next } f { n++ } f && n == 3 { print; exit }' <<<"$E2E_SAVED"
+}
+
+# True when the shot shows the library's alert box across the middle.
+e2e_alert_shown() {
+    awk -v m="$(e2e_region_mean "$1" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }'
+}
+
 # A fresh set-up with the level editor opened directly (KEGTON_START=editor).
 e2e_start_editor() {
     e2e_setup

@@ -133,3 +133,26 @@ TEST(game_sequence, unusable_control_record_returns_at_once)
 }
 
 }  // namespace
+
+// A stored progress or a list's step beyond what the list holds offers no
+// more than the list's levels, and only rows that fit on the screen.
+TEST(start_level, offered_progress_stays_within_the_list_and_the_screen)
+{
+    struct {
+        int progress, step, count, offered;
+    } cases[] = {
+        {10, 5, 20, 10},                  // as stored
+        {12, 5, 20, 10},                  // not a multiple of the step: the multiple below
+        {2147483647, 5, 20, 15},          // beyond the list: its last start
+        {2147483647, 1, 2147483647, 11},  // beyond the screen: its last row (12 rows of 30 from 130)
+        {10, -5, 20, 0},                  // a negative step offers nothing
+        {10, 0, 20, 0},
+        {-10, 5, 20, 0},
+        {10, 5, 1, 0},                    // a list of one level
+        {10, 2147483647, 20, 0},          // a step longer than the list
+        {10, -2147483647 - 1, 20, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(offered_progress(c.progress, c.step, c.count, 480), c.offered)
+            << c.progress << " by " << c.step << " of " << c.count;
+}

@@ -252,6 +252,7 @@ TEST(list_progress, raised_in_whole_steps_and_never_lowered)
         {5, 10, 7, 10},   // never lowered
         {5, 5, 11, 10},
         {0, 0, 12, 0},    // step 0 records nothing
+        {-5, 0, 7, 0},    // nor does a negative step
         {1, 0, 1, 0},
     };
     for (const row& r : rows) {

@@ -9,6 +9,7 @@
 
 #include "build_config.h"
 #include "game/board.h"
+#include "level/level_text.h"
 #include "level/tileset.h"
 #include "tests/unit/level_text_fixtures.h"
 #include "tests/unit/test_datafile.h"
@@ -29,6 +30,26 @@ struct game_reader : ::testing::Test {
     void SetUp() override { reset_level(); }
     void TearDown() override { unload_tileset(); }
 };
+
+// Numbers near the int limits reach drawing positions, countdowns and sums
+// over the points: they are held to bounds where none of that overflows.
+TEST_F(game_reader, numbers_far_out_are_held_to_safe_bounds)
+{
+    std::string extra =
+        "PANELX=2147483647\r\nPANELY=99999999999\r\n"
+        "START0=X2000000000,Y-2000000000,F-2147483648,D2147483647,B2147483647,A1,;\r\n"
+        "END4=X-5,Y3,F10,D10,B-99999999999,A1,;\r\n";
+    ASSERT_EQ(read_game_level(fixture_level(extra)), 0);
+    EXPECT_EQ(panel_x, 1 << 20);
+    EXPECT_EQ(panel_y, 1 << 20);
+    EXPECT_EQ(points[0].col, POINT_PLACE_LIMIT);
+    EXPECT_EQ(points[0].row, -POINT_PLACE_LIMIT);
+    EXPECT_EQ(points[0].first_time, -POINT_VALUE_LIMIT);
+    EXPECT_EQ(points[0].next_time, POINT_VALUE_LIMIT);
+    EXPECT_EQ(points[0].count, POINT_VALUE_LIMIT);
+    EXPECT_EQ(points[4].col, -5) << "an ordinary value off the board stays as it is";
+    EXPECT_EQ(points[4].count, -POINT_VALUE_LIMIT);
+}
 
 TEST_F(game_reader, reads_every_value_of_a_level)
 {

@@ -173,3 +173,22 @@ TEST(preferences, missing_file_keeps_defaults_and_is_created_on_save)
     EXPECT_NE(dir.read("KPREFS.TXT").find("mousespeed=4\r\n"), std::string::npos);
     reset_preferences();
 }
+
+// Settings near the int limits are held where the screens' arithmetic on
+// them (bars, steps) cannot overflow; each still acts as before.
+TEST(preferences, settings_far_out_are_held)
+{
+    scratch_kdata dir;
+    set_catalogue(2);
+    load_text(dir, "modvol=99999999999\r\nsndvol=-99999999999\r\nmousespeed=2147483647\r\n"
+                   "backbrightness=2147483647\r\ntextbrightness=-2147483648\r\n");
+    EXPECT_EQ(modvol, 1000000);
+    EXPECT_EQ(sndvol, -1000000);
+    EXPECT_EQ(mousespeed, 1000000);
+    EXPECT_EQ(backbrightness, 1000000);
+    EXPECT_EQ(textbrightness, -1000000);
+    load_text(dir, "modvol=44\r\npathbrightness=9\r\n");
+    EXPECT_EQ(modvol, 44) << "values within the bounds are kept exactly";
+    EXPECT_EQ(pathbrightness, 9);
+    reset_preferences();
+}

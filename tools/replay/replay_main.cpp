@@ -114,6 +114,11 @@ static bool start_frames()
         std::fprintf(stderr, "kegton-replay: the level's tileset cannot draw it\n");
         return false;
     }
+    // The panel's texts need a font: the common one or the tileset's.
+    if (!common_font) {
+        std::fprintf(stderr, "kegton-replay: no font to draw with (KDATA/COMMON.DAT missing or refused)\n");
+        return false;
+    }
     flip_type = 3;
     frames_display = create_bitmap(640, 480);
     if (!frames_display || create_pages(frames_display) != 0 || make_level_bitmaps() != 0) {
@@ -146,10 +151,11 @@ static void frame_every_n(long update)
 }
 
 // The font for pictures of the board; the effects are only logged, so the
-// shell's common datafile stays unset and nothing is played.
+// shell's common datafile stays unset and nothing is played. Checked as the
+// game checks it: a short or different COMMON.DAT leaves no font.
 static DATAFILE* load_common_font()
 {
-    DATAFILE* common = load_datafile(to_host_path("KDATA\\COMMON.DAT").text);
+    DATAFILE* common = load_common_datafile();
     if (common)
         common_font = static_cast<FONT*>(common[COMMON_FONT].dat);
     return common;
