@@ -3,7 +3,9 @@
 // KEGTON_PREVIEW=file.bmp set, a sample board drawn from it is saved there.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "level/tileset.h"
 #include "shell/common_data.h"
@@ -120,6 +122,71 @@ TEST_F(levset, cells_fill_exactly_the_hexagon_and_sprites_fit_the_drawing)
     destroy_bitmap(t);
     EXPECT_GE(panel_sprite->w, 120);
     EXPECT_GE(panel_sprite->h, 48);
+}
+
+// Where a barrel crosses each side, in box coordinates.
+const float side_middle[6][2] = {{32, 0}, {55, 16}, {55, 47}, {32, 63}, {8, 47}, {8, 16}};
+
+int nearest_side(float x, float y)
+{
+    int best = 0;
+    float best_d = 1e9f;
+    for (int s = 0; s < 6; s++) {
+        float d = (x - side_middle[s][0]) * (x - side_middle[s][0]) + (y - side_middle[s][1]) * (y - side_middle[s][1]);
+        if (d < best_d) {
+            best_d = d;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// An arrow lies on the side it names, and its tip (the pixel farthest from
+// the arrow's middle, the sharp corner a player reads as the point) lies
+// out through that side for a start point's arrows and in from it for an
+// end point's.
+TEST_F(levset, arrows_point_where_barrels_go_on_every_side)
+{
+    struct kind {
+        RLE_SPRITE** table;
+        const char* name;
+        bool out;
+    };
+    for (const kind& k : {kind{arrout_yes, "ARROUTY", true}, kind{arrout_no, "ARROUTN", true},
+                          kind{arrin_yes, "ARRINY", false}, kind{arrin_no, "ARRINN", false}})
+        for (int side = 0; side < 6; side++) {
+            SCOPED_TRACE(std::string(k.name) + std::to_string(side));
+            BITMAP* b = as_bitmap(k.table[side]);
+            double sx = 0, sy = 0;
+            int n = 0;
+            for (int y = 0; y < b->h; y++)
+                for (int x = 0; x < b->w; x++)
+                    if (getpixel(b, x, y)) {
+                        sx += x;
+                        sy += y;
+                        n++;
+                    }
+            ASSERT_GT(n, 20);
+            float cx = float(sx / n), cy = float(sy / n);
+            float tx = cx, ty = cy, far = -1;
+            for (int y = 0; y < b->h; y++)
+                for (int x = 0; x < b->w; x++) {
+                    float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                    if (getpixel(b, x, y) && d > far) {
+                        far = d;
+                        tx = float(x);
+                        ty = float(y);
+                    }
+                }
+            destroy_bitmap(b);
+            EXPECT_EQ(nearest_side(cx, cy), side) << "arrow's middle at " << cx << "," << cy;
+            // Out of the cell: away from the centre, towards the side.
+            float ux = side_middle[side][0] - 31.5f, uy = side_middle[side][1] - 31.5f;
+            float len = std::sqrt(ux * ux + uy * uy);
+            float dx = tx - cx, dy = ty - cy, dlen = std::sqrt(dx * dx + dy * dy);
+            float cosine = (dx * ux + dy * uy) / (dlen * len) * (k.out ? 1 : -1);
+            EXPECT_GT(cosine, 0.9f) << "tip at " << tx << "," << ty;
+        }
 }
 
 void cell_corner(int col, int row, int* x, int* y)
