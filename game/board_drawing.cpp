@@ -106,19 +106,24 @@ void draw_board_picture(BITMAP* target)
 
 enum { GAUGE_RADIUS = 7, GAUGE_INK = 255 };
 
+void draw_gauge_pie(BITMAP* target, int cx, int cy, int n, int colour)
+{
+    // One spoke per 256th of a turn, clockwise from twelve o'clock.
+    // fixtoi rounds to nearest with halves going up.
+    for (int k = 0; k < n; k++) {
+        int s = fixtoi(GAUGE_RADIUS * fixsin(itofix(k)));
+        int c = fixtoi(GAUGE_RADIUS * fixcos(itofix(k)));
+        line(target, cx, cy, cx + s, cy - c, colour);
+    }
+}
+
 void draw_gauge_frames()
 {
     clear_bitmap(gauge_sheet);
     for (int n = 0; n < GAUGE_FRAMES; n++) {
         int cx = GAUGE_FRAME_SIZE * (n % 16) + GAUGE_RADIUS;
         int cy = GAUGE_FRAME_SIZE * (n / 16) + GAUGE_RADIUS;
-        // One spoke per 256th of a turn, clockwise from twelve o'clock.
-        // fixtoi rounds to nearest with halves going up.
-        for (int k = 0; k < n; k++) {
-            int s = fixtoi(GAUGE_RADIUS * fixsin(itofix(k)));
-            int c = fixtoi(GAUGE_RADIUS * fixcos(itofix(k)));
-            line(gauge_sheet, cx, cy, cx + s, cy - c, GAUGE_INK);
-        }
+        draw_gauge_pie(gauge_sheet, cx, cy, n, GAUGE_INK);
         // A small hole in the middle keeps the pie readable.
         putpixel(gauge_sheet, cx, cy - 1, 0);
         putpixel(gauge_sheet, cx - 1, cy, 0);

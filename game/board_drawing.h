@@ -42,6 +42,8 @@ void draw_board_picture(BITMAP* target);
 // (before the level is loaded), then red, yellow and green bands once the
 // level palette is set and the three colours are known.
 void draw_gauge_frames();
+// One pie of n 256ths of a turn, clockwise from twelve o'clock, radius 7.
+void draw_gauge_pie(BITMAP* target, int cx, int cy, int n, int colour);
 void recolour_gauge_sheet();
 
 // Every barrel under the overlays of the cells it touches.
