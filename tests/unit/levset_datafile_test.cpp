@@ -3,6 +3,7 @@
 // KEGTON_PREVIEW=file.bmp set, a sample board drawn from it is saved there.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -187,6 +188,65 @@ TEST_F(levset, arrows_point_where_barrels_go_on_every_side)
             float cosine = (dx * ux + dy * uy) / (dlen * len) * (k.out ? 1 : -1);
             EXPECT_GT(cosine, 0.9f) << "tip at " << tx << "," << ty;
         }
+}
+
+// Relative luminance of a palette entry (0..63 components), as contrast
+// ratios are measured.
+double luminance(const RGB& c)
+{
+    auto channel = [](int v) {
+        double s = v / 63.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Mean luminance of a sprite's drawn pixels; with edge_only, of those with a
+// transparent neighbour (a barrel's rim).
+double mean_luminance(RLE_SPRITE* s, bool edge_only = false)
+{
+    BITMAP* b = as_bitmap(s);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            int c = getpixel(b, x, y);
+            if (!c)
+                continue;
+            bool edge = getpixel(b, x - 1, y) <= 0 || getpixel(b, x + 1, y) <= 0 || getpixel(b, x, y - 1) <= 0 ||
+                        getpixel(b, x, y + 1) <= 0;
+            if (edge_only != edge)
+                continue;
+            sum += luminance(level_palette[c]);
+            n++;
+        }
+    destroy_bitmap(b);
+    return n ? sum / n : 0;
+}
+
+// A barrel must stand out wherever it rolls: against every background and
+// every path its dark rim or its light body reaches a contrast of 3:1.
+TEST_F(levset, barrels_stand_out_on_every_background_and_path)
+{
+    ASSERT_NE(level_palette, nullptr);
+    for (RLE_SPRITE* barrel : {bara_sprite[0], barb_sprite[0], barc_sprite[0]}) {
+        double rim = mean_luminance(barrel, true), body = mean_luminance(barrel);
+        for (int i = 0; i < 16; i++) {
+            for (RLE_SPRITE* ground : {back_sprite[i], i >= 1 && i <= 9 ? path_sprite[i] : nullptr}) {
+                if (!ground)
+                    continue;
+                double under = mean_luminance(ground) * 0.5 + mean_luminance(ground, true) * 0.5;
+                EXPECT_GE(std::max(contrast(rim, under), contrast(body, under)), 3.0)
+                    << (ground == back_sprite[i] ? "background " : "path ") << i;
+            }
+        }
+        EXPECT_GE(contrast(rim, body), 4.5) << "the rim sets the body apart";
+    }
 }
 
 void cell_corner(int col, int row, int* x, int* y)
