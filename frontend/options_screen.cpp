@@ -8,6 +8,7 @@
 #include "frontend/star_field.h"
 #include "level/level_lists.h"
 #include "shell/common_data.h"
+#include "shell/display.h"
 #include "shell/music.h"
 #include "shell/pages.h"
 #include "shell/preferences.h"
@@ -103,7 +104,11 @@ void draw_volume(int volume, int top)
 void draw_values()
 {
     shadowed_text(current_list_name(), 290, 104);
-    shadowed_bars(mouse_speed_bars(mousespeed), row_page_y[1], 10, 12);
+    // In a window the pointer is the desktop's, and so is its speed.
+    if (display_is_windowed())
+        shadowed_text("DESKTOP", 372, row_page_y[1] + BAR_TOP);
+    else
+        shadowed_bars(mouse_speed_bars(mousespeed), row_page_y[1], 10, 12);
     draw_volume(modvol, row_page_y[2]);
     draw_volume(sndvol, row_page_y[3]);
     for (int i = 0; i < 6; i++)
@@ -146,6 +151,8 @@ bool act_on_row(int row)
         read_list_title(list_title_text);
         break;
     case 1:
+        if (display_is_windowed())
+            break;
         mousespeed = step_mouse_speed(mousespeed);
         set_mouse_speed(mousespeed, mousespeed);
         break;

@@ -1,5 +1,6 @@
 #include "game/game_sequence.h"
 
+#include <algorithm>
 #include <allegro.h>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +167,10 @@ void run_game_sequence()
         played++;
         if (result != LEVEL_WON)
             break;
+        // What a loss at the next level would record, written at once, so
+        // that a game ended by the window's close button or a signal keeps it.
+        update_list_progress(std::min(current_level + 1, level_count));
+        save_preferences();
     }
 
     stop_game_music();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "level/level_lists.h"
+#include "shell/display.h"
 #include "shell/pages.h"
 #include "shell/paths.h"
 #include "shell/text_file.h"
@@ -44,8 +45,17 @@ static const setting settings[] = {
     {"textbrightness", &textbrightness},
 };
 
+// Lines added after the progress line, so that every older line stays where
+// and as it was. No key begins with an older key, so older readers skip them.
+static const setting display_settings[] = {
+    {"fullscreen", &display_fullscreen},
+    {"windowscale", &display_window_scale},
+};
+
 void reset_preferences()
 {
+    display_fullscreen = 0;
+    display_window_scale = 0;
     modvol = 192;
     sndvol = 255;
     mousespeed = 2;
@@ -112,6 +122,13 @@ static void read_progress(const char* line)
 
 static void read_line(const char* line)
 {
+    for (const setting& s : display_settings) {
+        size_t n = std::strlen(s.key);
+        if (std::strncmp(line, s.key, n) == 0) {
+            *s.value = value_after(line, n);
+            return;
+        }
+    }
     for (const setting& s : settings) {
         size_t n = std::strlen(s.key);
         if (std::strncmp(line, s.key, n) == 0) {
@@ -176,6 +193,8 @@ void save_preferences()
             written[i] = list_progress[i];
     }
     append(&b, "%d;\r\n", progress_check(written[0], written[1], written[2]));
+    for (const setting& s : display_settings)
+        append(&b, "%s=%d\r\n", s.key, *s.value);
 
     FILE* f = std::fopen(to_host_path(prefs_path).text, "wb");
     if (!f)

@@ -5,13 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+
+#include "build_config.h"
 
 #include "editor/level_editor.h"
 #include "frontend/how_to_play.h"
 #include "frontend/main_menu.h"
 #include "game/game_sequence.h"
 #include "level/level_lists.h"
+#include "shell/command_line.h"
 #include "shell/common_data.h"
+#include "shell/display.h"
+#include "shell/leaving.h"
 #include "shell/mod_player.h"
 #include "shell/pages.h"
 #include "shell/paths.h"
@@ -23,13 +29,7 @@ FONT* common_font = nullptr;
 
 int flip_type_from_args(int argc, char** argv)
 {
-    if (argc < 2)
-        return 0;
-    if (std::strcmp(argv[1], "-fliptype3") == 0)
-        return 3;
-    if (std::strcmp(argv[1], "-fliptype4") == 0)
-        return 4;
-    return 0;
+    return parse_command_line(argc, argv).flip_type;
 }
 
 static void report_no_screen()
@@ -83,6 +83,10 @@ static void main_loop()
 
 static void shut_down()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     clear_bitmap(back_page);
     present_page(0);
     clear_bitmap(back_page);
@@ -95,14 +99,57 @@ static void shut_down()
     save_preferences();
 }
 
+static const char common_datafile_path[] = "KDATA\\COMMON.DAT";
+
+// Without its common datafile the game cannot show anything; say what is
+// missing and where it was looked for, and fail.
+static int report_missing_data(const char* what)
+{
+    char folder[1024];
+    if (!getcwd(folder, sizeof folder))
+        std::strcpy(folder, ".");
+    std::fprintf(stderr, "kegton: %s %s/KDATA/COMMON.DAT\n", what, folder);
+    std::fprintf(stderr, "kegton: start the game in the folder that holds its KDATA folder (see kegton --help)\n");
+    return 1;
+}
+
+// Options given on the command line win over the preferences and are kept.
+static void apply_display_options(const command_line& c)
+{
+    if (c.fullscreen >= 0)
+        display_fullscreen = c.fullscreen;
+    if (c.scale >= 1) {
+        display_window_scale = c.scale;
+        if (c.fullscreen < 0)
+            display_fullscreen = 0;
+    }
+}
+
 int run_program(int argc, char** argv)
 {
+    command_line options = parse_command_line(argc, argv);
+    if (options.help) {
+        print_usage(stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("kegton %s\n", KEGTON_VERSION);
+        return 0;
+    }
+    if (options.error) {
+        std::fprintf(stderr, "kegton: cannot use the option %s\n", options.error);
+        print_usage(stderr);
+        return 2;
+    }
+    if (access(to_host_path(common_datafile_path).text, R_OK) != 0)
+        return report_missing_data("cannot find");
+
     // Without a usable system driver (no display at all) the library cannot
     // install its timer; going on would crash, so this ends like a display
     // that cannot be opened.
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
         std::puts("Couldn't open screen in 640*480*8");
-        return 0;
+        return 1;
     }
     install_keyboard();
     install_timer();
@@ -111,27 +158,34 @@ int run_program(int argc, char** argv)
     load_level_catalogue();
     load_preferences();
 
-    flip_type = flip_type_from_args(argc, argv);
+    flip_type = options.flip_type;
+    apply_display_options(options);
     start_sound();
 
     back_page = upper_page = lower_page = spare_page = nullptr;
-    if (set_gfx_mode(GFX_AUTODETECT, 640, 480, 0, 960) != 0) {
+    if (open_game_display() != 0) {
         report_no_screen();
-        return 0;
+        return 1;
     }
     if (create_pages(screen) != 0)
-        return 0;
+        return 1;
     present_page(0);
     present_page(1);
 
-    common_datafile = load_datafile(to_host_path("KDATA\\COMMON.DAT").text);
-    if (!common_datafile)
-        return 0;
+    common_datafile = load_datafile(to_host_path(common_datafile_path).text);
+    if (!common_datafile) {
+        allegro_exit();
+        return report_missing_data("cannot load");
+    }
 
     install_tick();
     common_font = static_cast<FONT*>(common_datafile[COMMON_FONT].dat);
-    if (mousespeed != 0)
+    // In a window the pointer is the desktop's own, and its speed is the
+    // desktop's setting; changing it from here would change it for every
+    // other program too.
+    if (mousespeed != 0 && !display_is_windowed())
         set_mouse_speed(mousespeed, mousespeed);
+    install_leave_handlers(shut_down);
 
     main_loop();
     shut_down();

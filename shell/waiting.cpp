@@ -2,10 +2,14 @@
 
 #include <allegro.h>
 
+#include "shell/leaving.h"
 #include "shell/tick.h"
 
 void yield_cpu()
 {
+    // Every screen passes here between frames, so this is where a close
+    // request or a signal is carried out on the main thread.
+    check_leave_request();
     rest(1);
 }
 

@@ -13,6 +13,8 @@ packages=(
     xvfb xdotool x11-apps x11-utils      # end-to-end tests: display, input, screenshots
     imagemagick                          # reading screenshots
     procps                               # pgrep, for the tests
+    openbox wmctrl                       # end-to-end tests on a managed desktop
+    libx11-dev libxext-dev               # the display module uses the X11 window directly
 )
 missing=()
 for p in "${packages[@]}"; do

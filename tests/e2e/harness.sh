@@ -8,6 +8,12 @@
 #
 # Environment (set by CTest): KEGTON_BIN, the game; KDATA_SRC, the built
 # KDATA folder. E2E_KEEP=1 keeps the folder (and its screenshots).
+#
+# A test sets E2E_SCREEN (for example 1920x1080x24) before e2e_setup for a
+# desktop larger than the game, and E2E_WM=1 for a window manager (openbox)
+# on it. The game's picture is then found in its window, and e2e_shot,
+# e2e_click and e2e_move work in page pixels (0..639, 0..479) all the same:
+# screenshots are cut to the picture and scaled back, clicks scaled up.
 
 set -u
 E2E_TMP=$(mktemp -d /tmp/kegton-e2e.XXXXXX)
@@ -15,10 +21,18 @@ E2E_WORK="$E2E_TMP/work"
 E2E_HOME="$E2E_TMP/home"
 E2E_DISPLAY=""
 E2E_XVFB_PID=""
+E2E_WM_PID=""
 GAME_PID=""
+E2E_SCREEN=${E2E_SCREEN:-640x480x24}
+E2E_WM=${E2E_WM:-0}
+# Where the picture is on the screen, and its scale (see e2e_find_picture).
+PIC_X=0
+PIC_Y=0
+PIC_S=1
 
 e2e_cleanup() {
     [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    [ -n "$E2E_WM_PID" ] && kill "$E2E_WM_PID" 2>/dev/null
     [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null && wait "$E2E_XVFB_PID" 2>/dev/null
     if [ "${E2E_KEEP:-0}" = 1 ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP"; fi
 }
@@ -44,11 +58,15 @@ e2e_setup() {
     local n
     for n in $(seq 91 190); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
         E2E_XVFB_PID=$!
         local i
         for i in $(seq 50); do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then E2E_DISPLAY=":$n"; return 0; fi
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                E2E_DISPLAY=":$n"
+                [ "$E2E_WM" = 1 ] && e2e_start_wm
+                return 0
+            fi
             kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
             sleep 0.1
         done
@@ -58,6 +76,51 @@ e2e_setup() {
     fail "no X display could be started"
 }
 
+# A window manager on the test's display, ready when it has announced itself.
+e2e_start_wm() {
+    DISPLAY="$E2E_DISPLAY" openbox >"$E2E_TMP/wm.log" 2>&1 &
+    E2E_WM_PID=$!
+    local i
+    for i in $(seq 50); do
+        DISPLAY="$E2E_DISPLAY" wmctrl -m >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the window manager did not start"
+}
+
+# The game window's id, once it is mapped ("" before).
+e2e_window_id() {
+    DISPLAY="$E2E_DISPLAY" xdotool search --onlyvisible --name '^Kegton$' 2>/dev/null | head -1
+}
+
+# Finds the picture in the game's window: PIC_X, PIC_Y (its top left on the
+# screen) and PIC_S (its scale). On the game-sized display it is the whole
+# screen at 1x.
+e2e_find_picture() {
+    [ "$E2E_SCREEN" = 640x480x24 ] && return 0
+    local i id geometry w h x y
+    for i in $(seq 100); do
+        id=$(e2e_window_id)
+        if [ -n "$id" ]; then
+            # The picture is the window's one child: "WxH+x+y  +X+Y".
+            geometry=$(DISPLAY="$E2E_DISPLAY" xwininfo -id "$id" -children |
+                sed -nE 's/.* ([0-9]+)x([0-9]+)[-+][0-9]+[-+][0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/p' | head -1)
+            read -r w h x y <<<"$geometry"
+            if [ -n "$w" ] && [ $((w % 640)) = 0 ] && [ $((w / 640 * 480)) = "$h" ]; then
+                PIC_S=$((w / 640)) PIC_X=$x PIC_Y=$y
+                return 0
+            fi
+        fi
+        sleep 0.1
+    done
+    fail "no game window with a whole-factor picture"
+}
+
+# A screenshot of the whole screen, as it is.
+e2e_screen_shot() {
+    xwd -root -silent -display "$E2E_DISPLAY" | /usr/bin/convert xwd:- "$1"
+}
+
 # Starts the game in the working folder with the given arguments.
 e2e_start_game() {
     (cd "$E2E_WORK" && exec env DISPLAY="$E2E_DISPLAY" HOME="$E2E_HOME" "$KEGTON_BIN" "$@" \
@@ -65,8 +128,15 @@ e2e_start_game() {
     GAME_PID=$!
 }
 
+# A screenshot of the game's page (on a larger desktop, its picture cut out
+# and scaled back to 640x480 pixel for pixel).
 e2e_shot() {
-    xwd -root -silent -display "$E2E_DISPLAY" | /usr/bin/convert xwd:- "$1"
+    if [ "$E2E_SCREEN" = 640x480x24 ]; then
+        e2e_screen_shot "$1"
+        return
+    fi
+    xwd -root -silent -display "$E2E_DISPLAY" | /usr/bin/convert xwd:- \
+        -crop "$((640 * PIC_S))x$((480 * PIC_S))+$PIC_X+$PIC_Y" +repage -sample 640x480 "$1"
 }
 
 # Prints the colour of one pixel of a screenshot as "r,g,b".
@@ -85,9 +155,12 @@ e2e_region_mean() {
 e2e_wait_picture() {
     local i
     for i in $(seq 100); do
+        [ "$E2E_SCREEN" = 640x480x24 ] || { [ -n "$(e2e_window_id)" ] && e2e_find_picture; }
         e2e_shot "$E2E_TMP/probe.png"
         if [ "$(/usr/bin/convert "$E2E_TMP/probe.png" -format '%[fx:maxima.intensity>0]' info:)" = 1 ]; then
             sleep 0.6
+            # The window opens at 1x and grows to its scale right after.
+            [ "$E2E_SCREEN" = 640x480x24 ] || e2e_find_picture
             return 0
         fi
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before showing anything"
@@ -120,10 +193,14 @@ e2e_skip_title() {
     fail "the title did not give way to the menu"
 }
 
-e2e_move() { DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2"; }
+# Screen position of the middle of page pixel ($1, $2).
+e2e_screen_x() { echo $((PIC_X + $1 * PIC_S + PIC_S / 2)); }
+e2e_screen_y() { echo $((PIC_Y + $1 * PIC_S + PIC_S / 2)); }
+e2e_move() { DISPLAY="$E2E_DISPLAY" xdotool mousemove "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")"; }
 # A press the game's polling sees: a plain click can fall between two polls.
 e2e_click() {
-    DISPLAY="$E2E_DISPLAY" xdotool mousemove "$1" "$2" sleep 0.05 mousedown 1 sleep 0.15 mouseup 1
+    DISPLAY="$E2E_DISPLAY" xdotool mousemove "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")" \
+        sleep 0.05 mousedown 1 sleep 0.15 mouseup 1
 }
 e2e_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.12 keyup "$1"; }
 # The library's file selector: clear its path field, type a path, Return.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/level_lists.h"
+#include "shell/display.h"
 #include "shell/pages.h"
 #include "shell/preferences.h"
 #include "tests/unit/scratch_kdata.h"
@@ -75,7 +76,26 @@ TEST(preferences, file_text_as_written)
         "panelbrightness=3\r\ntextbrightness=3\r\nprogress=0,5,0,";
     const std::string text = dir.read("KPREFS.TXT");
     EXPECT_EQ(text.substr(0, head.size()), head);
-    EXPECT_EQ(text.substr(head.size()), std::to_string(progress_check(0, 5, 0)) + ";\r\n");
+    // The display lines come after every older line, which stay as they were.
+    EXPECT_EQ(text.substr(head.size()),
+              std::to_string(progress_check(0, 5, 0)) + ";\r\nfullscreen=0\r\nwindowscale=0\r\n");
+}
+
+TEST(preferences, display_choice_round_trip)
+{
+    scratch_kdata dir;
+    set_catalogue(2);
+    reset_preferences();
+    display_fullscreen = 1;
+    display_window_scale = 3;
+    modvol = 77;
+    save_preferences();
+    reset_preferences();
+    load_preferences();
+    EXPECT_EQ(display_fullscreen, 1);
+    EXPECT_EQ(display_window_scale, 3);
+    EXPECT_EQ(modvol, 77);
+    reset_preferences();
 }
 
 TEST(preferences, progress_edited_by_hand)

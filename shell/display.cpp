@@ -1,0 +1,648 @@
+#include "shell/display.h"
+
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+#include <allegro/platform/aintunix.h>
+#include <xalleg.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include "shell/leaving.h"
+
+// The library's own X event helpers, exported but declared only in its
+// private headers.
+extern "C" {
+void _xwin_keyboard_handler(XKeyEvent* event, int dga2_hack);
+void _xwin_keyboard_focus_handler(XFocusChangeEvent* event);
+void _xwin_get_keyboard_mapping(void);
+void _xwin_mouse_leave_notify(void);
+void _xwin_mouse_enter_notify(void);
+void _xwin_lock(BITMAP* bmp);
+void _xwin_unlock(BITMAP* bmp);
+}
+
+int display_fullscreen = 0;
+int display_window_scale = 0;
+
+static const int page_w = 640;
+static const int page_h = 480;
+// Room a window frame (title bar and borders) needs on top of the picture.
+static const int frame_allowance = 40;
+
+int largest_scale(int area_width, int area_height)
+{
+    int s = std::min(area_width / page_w, area_height / page_h);
+    return std::max(1, s);
+}
+
+int window_scale_for(int work_width, int work_height, int chosen_scale)
+{
+    int fits = largest_scale(work_width, work_height - frame_allowance);
+    if (chosen_scale >= 1)
+        return std::min(chosen_scale, fits);
+    return fits;
+}
+
+// State of the X window while the hooks are in place; everything below runs
+// with the library's X lock held (its input thread, or the main thread
+// through _xwin_lock).
+static bool hooked = false;
+static int scale = 1;
+static bool fullscreen_now = false;
+static XImage* scaled_image = nullptr;
+static XShmSegmentInfo scaled_shm;
+static bool scaled_uses_shm = false;
+static void (*library_redrawer)(int, int, int, int) = nullptr;
+static Atom wm_delete_window_atom;
+static Atom net_wm_state, net_wm_state_fullscreen;
+static int parent_w = 0, parent_h = 0;
+
+int picture_scale()
+{
+    return scale;
+}
+
+bool display_is_windowed()
+{
+    return hooked && !fullscreen_now;
+}
+
+static void destroy_scaled_image()
+{
+    if (!scaled_image)
+        return;
+    if (scaled_uses_shm) {
+        XShmDetach(_xwin.display, &scaled_shm);
+        XSync(_xwin.display, False);
+        scaled_image->data = nullptr;
+        XDestroyImage(scaled_image);
+        shmdt(scaled_shm.shmaddr);
+    } else {
+        XDestroyImage(scaled_image); // frees the pixels too
+    }
+    scaled_image = nullptr;
+}
+
+// An image of the whole scaled picture in the desktop's format, in shared
+// memory where the server offers it (the picture then reaches the server
+// without a copy through the socket).
+static bool create_scaled_image(int w, int h)
+{
+    Display* d = _xwin.display;
+    XImage* like = _xwin.ximage;
+    scaled_uses_shm = false;
+    if (XShmQueryExtension(d)) {
+        scaled_image = XShmCreateImage(d, _xwin.visual, like->depth, ZPixmap, nullptr, &scaled_shm, w, h);
+        if (scaled_image) {
+            scaled_shm.shmid = shmget(IPC_PRIVATE, scaled_image->bytes_per_line * h, IPC_CREAT | 0600);
+            void* addr = scaled_shm.shmid >= 0 ? shmat(scaled_shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+            if (addr != reinterpret_cast<void*>(-1)) {
+                scaled_shm.shmaddr = scaled_image->data = static_cast<char*>(addr);
+                scaled_shm.readOnly = False;
+                if (XShmAttach(d, &scaled_shm)) {
+                    XSync(d, False);
+                    // Marked for removal now, so it goes with the process
+                    // however the process ends.
+                    shmctl(scaled_shm.shmid, IPC_RMID, nullptr);
+                    scaled_uses_shm = true;
+                    return true;
+                }
+                shmdt(addr);
+            }
+            if (scaled_shm.shmid >= 0)
+                shmctl(scaled_shm.shmid, IPC_RMID, nullptr);
+            scaled_image->data = nullptr;
+            XDestroyImage(scaled_image);
+            scaled_image = nullptr;
+        }
+    }
+    int pad = like->bitmap_pad;
+    scaled_image = XCreateImage(d, _xwin.visual, like->depth, ZPixmap, 0, nullptr, w, h, pad, 0);
+    if (!scaled_image)
+        return false;
+    scaled_image->data = static_cast<char*>(std::calloc(scaled_image->bytes_per_line, h));
+    if (!scaled_image->data) {
+        XDestroyImage(scaled_image);
+        scaled_image = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// Copies one row of the library's image, each pixel repeated `scale` times.
+template <typename pixel>
+static void widen_row(const unsigned char* from, unsigned char* to, int count)
+{
+    const pixel* s = reinterpret_cast<const pixel*>(from);
+    pixel* d = reinterpret_cast<pixel*>(to);
+    for (int i = 0; i < count; i++)
+        for (int k = 0; k < scale; k++)
+            *d++ = s[i];
+}
+
+static void widen_row_24(const unsigned char* from, unsigned char* to, int count)
+{
+    for (int i = 0; i < count; i++, from += 3)
+        for (int k = 0; k < scale; k++, to += 3)
+            std::memcpy(to, from, 3);
+}
+
+static bool clip_to_page(int* x, int* y, int* w, int* h)
+{
+    int x1 = std::min(*x + *w, page_w), y1 = std::min(*y + *h, page_h);
+    *x = std::max(*x, 0);
+    *y = std::max(*y, 0);
+    *w = x1 - *x;
+    *h = y1 - *y;
+    return *w > 0 && *h > 0;
+}
+
+static unsigned char* source_row(int page_y, int page_x)
+{
+    XImage* src = _xwin.ximage;
+    int bytes = src->bits_per_pixel / 8;
+    return reinterpret_cast<unsigned char*>(src->data) + (src->xoffset + page_x + _xwin.scroll_x) * bytes +
+           (page_y + _xwin.scroll_y) * src->bytes_per_line;
+}
+
+// Puts a rectangle of the visible page (page pixels) into the window.
+static void put_rectangle(int x, int y, int w, int h)
+{
+    if (scale == 1 || !scaled_image) {
+        library_redrawer(x, y, w, h);
+        return;
+    }
+    int bytes = _xwin.ximage->bits_per_pixel / 8;
+    for (int row = 0; row < h; row++) {
+        const unsigned char* from = source_row(y + row, x);
+        unsigned char* first = reinterpret_cast<unsigned char*>(scaled_image->data) +
+                               (y + row) * scale * scaled_image->bytes_per_line + x * scale * bytes;
+        switch (bytes) {
+        case 4: widen_row<uint32_t>(from, first, w); break;
+        case 2: widen_row<uint16_t>(from, first, w); break;
+        case 1: widen_row<uint8_t>(from, first, w); break;
+        default: widen_row_24(from, first, w); break;
+        }
+        for (int k = 1; k < scale; k++)
+            std::memcpy(first + k * scaled_image->bytes_per_line, first, static_cast<size_t>(w) * scale * bytes);
+    }
+    int sx = x * scale, sy = y * scale, sw = w * scale, sh = h * scale;
+    if (scaled_uses_shm)
+        XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, scaled_image, sx, sy, sx, sy, sw, sh, False);
+    else
+        XPutImage(_xwin.display, _xwin.window, _xwin.gc, scaled_image, sx, sy, sx, sy, sw, sh);
+}
+
+// What the window shows, row by row in the desktop's format. Every present
+// shows a whole page, but from one frame to the next most of it is the same
+// (in a level only barrels, gauges and texts move): only the rows and
+// columns that differ go to the server, which keeps both this process and
+// the X server near what a 1x picture costs.
+static unsigned char* shown = nullptr;
+static int shown_row_bytes = 0;
+static bool shown_row_valid[page_h];
+
+static void forget_shown()
+{
+    std::fill(std::begin(shown_row_valid), std::end(shown_row_valid), false);
+}
+
+// The first and one past the last pixel of [x, x + w) where the page's row
+// differs from what is shown; false when none does. Updates what is shown.
+static bool changed_span(int y, int x, int w, int bytes, int* from, int* to)
+{
+    unsigned char* now = source_row(y, x);
+    unsigned char* was = shown + y * shown_row_bytes + x * bytes;
+    size_t length = static_cast<size_t>(w) * bytes;
+    if (shown_row_valid[y] && std::memcmp(now, was, length) == 0)
+        return false;
+    int first = 0, last = w;
+    if (shown_row_valid[y]) {
+        while (std::memcmp(now + first * bytes, was + first * bytes, bytes) == 0)
+            first++;
+        while (std::memcmp(now + (last - 1) * bytes, was + (last - 1) * bytes, bytes) == 0)
+            last--;
+    }
+    std::memcpy(was, now, length);
+    if (x == 0 && w == page_w)
+        shown_row_valid[y] = true;
+    *from = x + first;
+    *to = x + last;
+    return true;
+}
+
+// Replaces the library's redrawer: called with a rectangle of the visible
+// page (page pixels) that may have changed.
+static void scaled_redraw(int x, int y, int w, int h)
+{
+    if (_xwin.window == None || !_xwin.ximage)
+        return;
+    if (!clip_to_page(&x, &y, &w, &h))
+        return;
+    int bytes = _xwin.ximage->bits_per_pixel / 8;
+    if (!shown) {
+        shown_row_bytes = page_w * bytes;
+        shown = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(shown_row_bytes) * page_h));
+        forget_shown();
+    }
+    if (!shown) {
+        put_rectangle(x, y, w, h);
+        return;
+    }
+    // Runs of changed rows go out as one rectangle each.
+    int band_top = -1, band_left = page_w, band_right = 0;
+    for (int row = y; row <= y + h; row++) {
+        int from, to;
+        bool changed = row < y + h && changed_span(row, x, w, bytes, &from, &to);
+        if (changed) {
+            if (band_top < 0)
+                band_top = row;
+            band_left = std::min(band_left, from);
+            band_right = std::max(band_right, to);
+        } else if (band_top >= 0) {
+            put_rectangle(band_left, band_top, band_right - band_left, row - band_top);
+            band_top = -1;
+            band_left = page_w;
+            band_right = 0;
+        }
+    }
+}
+
+static bool window_manager_present()
+{
+    Display* d = _xwin.display;
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool present = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                      &count, &after, &data) == Success &&
+                   data && count == 1;
+    if (data)
+        XFree(data);
+    return present;
+}
+
+// The part of the desktop not taken by panels, where a window can go.
+static void work_area(int* x, int* y, int* w, int* h)
+{
+    Display* d = _xwin.display;
+    *x = *y = 0;
+    *w = DisplayWidth(d, _xwin.screen);
+    *h = DisplayHeight(d, _xwin.screen);
+    Atom area = XInternAtom(d, "_NET_WORKAREA", True);
+    if (area == None)
+        return;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), area, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count >= 4 && format == 32) {
+        long* v = reinterpret_cast<long*>(data);
+        if (v[2] > 0 && v[3] > 0) {
+            *x = static_cast<int>(v[0]);
+            *y = static_cast<int>(v[1]);
+            *w = static_cast<int>(v[2]);
+            *h = static_cast<int>(v[3]);
+        }
+    }
+    if (data)
+        XFree(data);
+}
+
+static void set_size_hints(int w, int h, bool fixed)
+{
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    hints->flags = PBaseSize | PMinSize;
+    hints->min_width = hints->base_width = w;
+    hints->min_height = hints->base_height = h;
+    if (fixed) {
+        hints->flags |= PMaxSize;
+        hints->max_width = w;
+        hints->max_height = h;
+    }
+    XSetWMNormalHints(_xwin.display, _xwin.wm_window, hints);
+    XFree(hints);
+}
+
+static void send_fullscreen_state(bool on)
+{
+    Display* d = _xwin.display;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = _xwin.wm_window;
+    e.xclient.message_type = net_wm_state;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+    e.xclient.data.l[1] = static_cast<long>(net_wm_state_fullscreen);
+    e.xclient.data.l[3] = 1;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+// Puts the picture window in the middle of its parent (the managed window,
+// which fullscreen makes as large as the monitor).
+static void centre_picture()
+{
+    int w = page_w * scale, h = page_h * scale;
+    int x = std::max(0, (parent_w - w) / 2), y = std::max(0, (parent_h - h) / 2);
+    XMoveResizeWindow(_xwin.display, _xwin.window, x, y, w, h);
+    forget_shown();
+    scaled_redraw(0, 0, page_w, page_h);
+}
+
+static void set_scale(int s)
+{
+    if (s == scale && (s == 1 || scaled_image))
+        return;
+    destroy_scaled_image();
+    scale = s;
+    if (scale > 1 && !create_scaled_image(page_w * scale, page_h * scale))
+        scale = 1;
+}
+
+// Sizes and places the windows for the current mode. Called with the lock.
+static void apply_layout()
+{
+    Display* d = _xwin.display;
+    int dw = DisplayWidth(d, _xwin.screen), dh = DisplayHeight(d, _xwin.screen);
+    bool wm = window_manager_present();
+    if (fullscreen_now) {
+        set_scale(largest_scale(dw, dh));
+        set_size_hints(page_w * scale, page_h * scale, false);
+        if (wm) {
+            send_fullscreen_state(true);
+        } else {
+            XMoveResizeWindow(d, _xwin.wm_window, 0, 0, dw, dh);
+            XRaiseWindow(d, _xwin.wm_window);
+            parent_w = dw;
+            parent_h = dh;
+        }
+    } else {
+        int wx, wy, ww, wh;
+        work_area(&wx, &wy, &ww, &wh);
+        set_scale(window_scale_for(ww, wh, display_window_scale));
+        int w = page_w * scale, h = page_h * scale;
+        if (wm)
+            send_fullscreen_state(false);
+        set_size_hints(w, h, true);
+        if (wm) {
+            // The window grew from the library's 640x480: put it back in
+            // the middle of the desktop, frame included.
+            int x = wx + std::max(0, (ww - w) / 2);
+            int y = wy + std::max(0, (wh - h - frame_allowance) / 2);
+            XMoveResizeWindow(d, _xwin.wm_window, x, y, w, h);
+        } else {
+            XResizeWindow(d, _xwin.wm_window, w, h);
+        }
+        parent_w = w;
+        parent_h = h;
+    }
+    centre_picture();
+    XFlush(d);
+}
+
+void toggle_fullscreen()
+{
+    if (!hooked)
+        return;
+    _xwin_lock(nullptr);
+    fullscreen_now = !fullscreen_now;
+    display_fullscreen = fullscreen_now ? 1 : 0;
+    apply_layout();
+    _xwin_unlock(nullptr);
+}
+
+// Mouse state kept between events, as the library's own handler keeps it.
+static int mouse_buttons = 0;
+
+static int page_coordinate(int window_pixel)
+{
+    // Floor division: a pointer just left of or above the picture is at -1.
+    return window_pixel >= 0 ? window_pixel / scale : -((-window_pixel + scale - 1) / scale);
+}
+
+static void move_pointer_to(int wx, int wy)
+{
+    int dx = page_coordinate(wx) - _mouse_x, dy = page_coordinate(wy) - _mouse_y;
+    if ((dx || dy) && _xwin_mouse_interrupt)
+        (*_xwin_mouse_interrupt)(dx, dy, 0, 0, mouse_buttons);
+}
+
+static int button_bit(unsigned int button)
+{
+    switch (button) {
+    case Button1: return 1;
+    case Button3: return 2;
+    case Button2: return 4;
+    case 8: return 8;
+    case 9: return 16;
+    default: return 0;
+    }
+}
+
+static void button_event(XButtonEvent* e, bool pressed)
+{
+    int dz = 0, dw = 0;
+    if (pressed) {
+        // A press on the black around a fullscreen picture is not a click
+        // on the picture's edge.
+        if (e->window != _xwin.window)
+            return;
+        mouse_buttons |= button_bit(e->button);
+        dz = e->button == Button4 ? 1 : e->button == Button5 ? -1 : 0;
+        dw = e->button == 6 ? -1 : e->button == 7 ? 1 : 0;
+    } else {
+        mouse_buttons &= ~button_bit(e->button);
+    }
+    if (_xwin_mouse_interrupt)
+        (*_xwin_mouse_interrupt)(0, 0, dz, dw, mouse_buttons);
+}
+
+// F11 and Alt+Enter belong to the window, not to the game: they toggle
+// fullscreen on every screen and never reach the key array.
+static bool is_toggle_key(XKeyEvent* e)
+{
+    KeySym sym = XLookupKeysym(e, 0);
+    if (sym == XK_F11)
+        return true;
+    return (sym == XK_Return || sym == XK_KP_Enter) && (e->state & Mod1Mask);
+}
+
+static void expose(XExposeEvent* e)
+{
+    if (e->window != _xwin.window)
+        return;
+    forget_shown();
+    int x0 = e->x / scale, y0 = e->y / scale;
+    int x1 = (e->x + e->width + scale - 1) / scale, y1 = (e->y + e->height + scale - 1) / scale;
+    scaled_redraw(x0, y0, x1 - x0, y1 - y0);
+}
+
+static void process_event(XEvent* e)
+{
+    switch (e->type) {
+    case KeyPress:
+        if (is_toggle_key(&e->xkey)) {
+            fullscreen_now = !fullscreen_now;
+            display_fullscreen = fullscreen_now ? 1 : 0;
+            apply_layout();
+            return;
+        }
+        _xwin_keyboard_handler(&e->xkey, FALSE);
+        break;
+    case KeyRelease:
+        if (!is_toggle_key(&e->xkey))
+            _xwin_keyboard_handler(&e->xkey, FALSE);
+        break;
+    case FocusIn:
+        _switch_in();
+        _xwin_keyboard_focus_handler(&e->xfocus);
+        break;
+    case FocusOut:
+        _switch_out();
+        _xwin_keyboard_focus_handler(&e->xfocus);
+        break;
+    case ButtonPress:
+        button_event(&e->xbutton, true);
+        break;
+    case ButtonRelease:
+        button_event(&e->xbutton, false);
+        break;
+    case MotionNotify:
+        if (e->xmotion.window == _xwin.window)
+            move_pointer_to(e->xmotion.x, e->xmotion.y);
+        break;
+    case EnterNotify:
+        if (e->xcrossing.window == _xwin.window) {
+            _mouse_on = TRUE;
+            _xwin_mouse_enter_notify();
+            move_pointer_to(e->xcrossing.x, e->xcrossing.y);
+        }
+        break;
+    case LeaveNotify:
+        if (e->xcrossing.window == _xwin.window) {
+            _mouse_on = FALSE;
+            if (_xwin_mouse_interrupt)
+                (*_xwin_mouse_interrupt)(0, 0, 0, 0, mouse_buttons);
+            _xwin_mouse_leave_notify();
+        }
+        break;
+    case Expose:
+        expose(&e->xexpose);
+        break;
+    case ConfigureNotify:
+        if (e->xconfigure.window == _xwin.wm_window &&
+            (e->xconfigure.width != parent_w || e->xconfigure.height != parent_h)) {
+            parent_w = e->xconfigure.width;
+            parent_h = e->xconfigure.height;
+            centre_picture();
+        }
+        break;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&e->xmapping);
+        if (e->xmapping.request == MappingKeyboard)
+            _xwin_get_keyboard_mapping();
+        break;
+    case ClientMessage:
+        if (static_cast<Atom>(e->xclient.data.l[0]) == wm_delete_window_atom)
+            request_leave(LEAVE_CLOSE);
+        break;
+    }
+}
+
+// Replaces the library's input handler; called about every 10 ms from its
+// input thread with the X lock held.
+static void handle_input()
+{
+    Display* d = _xwin.display;
+    if (!d)
+        return;
+    // Pointer moves are always absolute here: the game never asks for
+    // mickeys, so the library's warped mode is never wanted.
+    _xwin.mouse_warped = 0;
+    XSync(d, False);
+    const int most = 256;
+    static XEvent events[most + 1];
+    int queued = XEventsQueued(d, QueuedAlready);
+    if (queued <= 0)
+        return;
+    int n = std::min(queued, most);
+    for (int i = 0; i < n; i++)
+        XNextEvent(d, &events[i]);
+    // A KeyRelease last might be half of an auto-repeat pair.
+    if (queued > n && events[n - 1].type == KeyRelease)
+        XNextEvent(d, &events[n++]);
+    for (int i = 0; i < n; i++) {
+        // Auto-repeat sends a release and a press with one time stamp; the
+        // key array must not see the key go up in between.
+        if (events[i].type == KeyRelease && i + 1 < n && events[i + 1].type == KeyPress &&
+            events[i].xkey.keycode == events[i + 1].xkey.keycode && events[i].xkey.time == events[i + 1].xkey.time)
+            continue;
+        process_event(&events[i]);
+    }
+}
+
+// The window is gone (destroyed by another client) or the server is: the
+// program cannot go on, and Xlib's default handlers would call exit() from
+// the library's input thread, which then waits for itself for ever.
+static int on_x_error(Display*, XErrorEvent* e)
+{
+    XID id = e->resourceid;
+    bool ours = id == _xwin.window || id == _xwin.wm_window || (id == _xwin.fs_window && id != None);
+    if (ours && (e->error_code == BadWindow || e->error_code == BadDrawable))
+        leave_after_display_lost("the game's window was destroyed");
+    return 0;
+}
+
+static int on_x_io_error(Display*)
+{
+    leave_after_display_lost("lost the connection to the display");
+}
+
+static void install_hooks()
+{
+    Display* d = _xwin.display;
+    wm_delete_window_atom = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    net_wm_state = XInternAtom(d, "_NET_WM_STATE", False);
+    net_wm_state_fullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_x_io_error);
+    library_redrawer = _xwin_window_redrawer;
+    _xwin_window_redrawer = scaled_redraw;
+    _xwin_input_handler = handle_input;
+    hooked = true;
+}
+
+int open_game_display()
+{
+    set_window_title("Kegton");
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS)
+        return set_gfx_mode(GFX_AUTODETECT, page_w, page_h, 0, 960);
+    if (set_gfx_mode(GFX_XWINDOWS, page_w, page_h, 0, 960) != 0)
+        return -1;
+    _xwin_lock(nullptr);
+    install_hooks();
+    fullscreen_now = display_fullscreen != 0;
+    apply_layout();
+    _xwin_unlock(nullptr);
+    return 0;
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# In a 2x window on a 1920x1080 desktop: clicks at the scaled centres of two
+# cells swap their paths and win the level; the progress that win earns is
+# written at once, so SIGTERM during the next level keeps it (status 0).
+# The next game offers that level, and the close button in the middle of a
+# level leaves with status 0 as well.
+source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/scratch_list.bash"
+shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+E2E_SCREEN=1920x1080x24 E2E_WM=1
+e2e_setup
+# One barrel after 3 seconds; one swap routes it home (as in the ending test).
+level_variant "$shipped" "$E2E_TMP/one.kgt" 'BARRELSPEED=0' \
+    'START0=X3,Y4,F180,D400,B1,A8,;' 'END4=X3,Y12,F3000,D700,B1,A1,;'
+scratch_list STEPS '3 1 Step Trials\r\nAll home.\r\n' "$E2E_TMP/one.kgt" "$E2E_TMP/one.kgt" "$E2E_TMP/one.kgt"
+export KEGTON_START=game
+
+past_intro() {
+    wait_for_intro
+    sleep 0.5
+    local i
+    for i in 1 2 3; do
+        e2e_click 320 240
+        sleep 0.15
+        e2e_shot "$E2E_TMP/after_intro.png"
+        [ "$(/usr/bin/convert "$E2E_TMP/after_intro.png" -format '%[fx:maxima > 0.9]' info:)" = 0 ] && break
+    done
+    sleep 1.2
+}
+
+e2e_start_game
+e2e_wait_picture
+[ "$PIC_S" = 2 ] || fail "picture scale $PIC_S"
+past_intro
+e2e_shot "$E2E_TMP/before.png"
+e2e_click 466 240
+sleep 0.3
+e2e_click 270 240
+sleep 0.3
+e2e_shot "$E2E_TMP/after.png"
+# The two cells traded paths: both look different now.
+for x in 466 270; do
+    a=$(e2e_region_mean "$E2E_TMP/before.png" 20x20+$((x - 10))+230)
+    b=$(e2e_region_mean "$E2E_TMP/after.png" 20x20+$((x - 10))+230)
+    [ "$a" != "$b" ] || fail "the cell at $x,240 did not change"
+done
+# The barrel comes home and the second level's intro follows.
+wait_for_intro
+grep -q $'^progress=0,1,' "$E2E_WORK/KDATA/KPREFS.TXT" || fail "the won level's progress was not written at once"
+kill -TERM "$GAME_PID"
+e2e_wait_exit 2
+[ "$E2E_STATUS" = 0 ] || fail "SIGTERM: exit status $E2E_STATUS"
+grep -q $'^progress=0,1,' "$E2E_WORK/KDATA/KPREFS.TXT" || fail "progress lost after SIGTERM"
+
+# The next game offers level 2; the close button during that level leaves.
+e2e_start_game
+e2e_wait_picture
+e2e_shot "$E2E_TMP/start_level.png"
+e2e_click 320 165
+past_intro
+DISPLAY="$E2E_DISPLAY" wmctrl -c Kegton
+e2e_wait_exit 2
+[ "$E2E_STATUS" = 0 ] || fail "close button in a level: exit status $E2E_STATUS"
+grep -q $'^progress=0,1,' "$E2E_WORK/KDATA/KPREFS.TXT" || fail "progress lost after the close button"
+echo "ok: scaled clicks swap and win, progress written at once and kept through SIGTERM and the close button"
