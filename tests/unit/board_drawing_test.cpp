@@ -37,6 +37,27 @@ TEST_F(board_drawing, board_picture_leaves_the_last_columns_unpainted)
     destroy_bitmap(wide);
 }
 
+// A fixed cell wears the tileset's mark over its path and under its
+// overlay, in the board picture and when a cell is repainted alike.
+TEST_F(board_drawing, fixed_cells_wear_their_mark_between_path_and_overlay)
+{
+    const int MARK_COLOUR = 150;
+    fixed_sprite = solid_sprite(64, 64, MARK_COLOUR, 0, 28, 63, 35);  // a band across
+    board[3][2] = {1, 7, 5, CELL_UNPLACEABLE};
+    board[3][4] = {1, 7, 5, CELL_START1};
+    BITMAP* page = create_bitmap(640, 480);
+    clear_bitmap(page);
+    draw_board_picture(page);
+    screen_point fixed = cell_origin(2, 3), free_cell = cell_origin(4, 3);
+    EXPECT_EQ(getpixel(page, fixed.x + 5, fixed.y + 30), MARK_COLOUR) << "beside the path";
+    EXPECT_EQ(getpixel(page, fixed.x + 30, fixed.y + 30), OVER_COLOUR) << "under the overlay";
+    EXPECT_EQ(getpixel(page, free_cell.x + 5, free_cell.y + 30), 0) << "only fixed cells";
+    clear_bitmap(page);
+    paint_cell(page, 2, 3);
+    EXPECT_EQ(getpixel(page, fixed.x + 5, fixed.y + 30), MARK_COLOUR);
+    destroy_bitmap(page);
+}
+
 TEST_F(board_drawing, cell_values_outside_the_tables_draw_nothing)
 {
     board[4][3] = {16, -1, 99, 0};
