@@ -243,12 +243,52 @@ static bool changed_span(int y, int x, int w, int bytes, int* from, int* to)
     return true;
 }
 
+static void scaled_redraw(int x, int y, int w, int h);
+
+// Palette changes. The library converts both pages of the virtual screen
+// into the desktop's format at every palette change (640x960 pixels, a
+// dozen times a second during the title's fades). Only the page on view
+// needs it then; the other is converted when it comes into view, unless it
+// has been converted since.
+static void (*library_set_palette)(const RGB*, int, int, int) = nullptr;
+static int palette_version = 0;
+static int page_palette_version[2] = {0, 0};
+
+static void convert_page_if_stale()
+{
+    int page = _xwin.scroll_y >= page_h ? 1 : 0;
+    if (page_palette_version[page] == palette_version || !_xwin.screen_to_buffer)
+        return;
+    _xwin.screen_to_buffer(0, page * page_h, page_w, page_h);
+    page_palette_version[page] = palette_version;
+}
+
+static void visible_page_set_palette(const RGB* p, int from, int to, int retrace_sync)
+{
+    if (_xwin.matching_formats) {
+        library_set_palette(p, from, to, retrace_sync);
+        return;
+    }
+    if (retrace_sync)
+        vsync();
+    _xwin_lock(nullptr);
+    // Without its converter the library only sets the colours and redraws.
+    void (*convert)(int, int, int, int) = _xwin.screen_to_buffer;
+    _xwin.screen_to_buffer = nullptr;
+    library_set_palette(p, from, to, 0);
+    _xwin.screen_to_buffer = convert;
+    palette_version++;
+    scaled_redraw(0, 0, page_w, page_h);
+    _xwin_unlock(nullptr);
+}
+
 // Replaces the library's redrawer: called with a rectangle of the visible
 // page (page pixels) that may have changed.
 static void scaled_redraw(int x, int y, int w, int h)
 {
     if (_xwin.window == None || !_xwin.ximage)
         return;
+    convert_page_if_stale();
     if (!clip_to_page(&x, &y, &w, &h))
         return;
     int bytes = _xwin.ximage->bits_per_pixel / 8;
@@ -627,6 +667,8 @@ static void install_hooks()
     XSetErrorHandler(on_x_error);
     XSetIOErrorHandler(on_x_io_error);
     library_redrawer = _xwin_window_redrawer;
+    library_set_palette = gfx_driver->set_palette;
+    gfx_driver->set_palette = visible_page_set_palette;
     _xwin_window_redrawer = scaled_redraw;
     _xwin_input_handler = handle_input;
     hooked = true;

@@ -76,12 +76,34 @@ void apply_volume_locked()
         xmp_set_player(current->context, XMP_PLAYER_VOLUME, volume * 100 / 255);
 }
 
+// The refill timer runs only while a stream plays, so that screens without
+// music do not wake 200 times a second for nothing. Safe under the lock:
+// the refill only tries the lock and never waits for it.
+bool refilling = false;
+
+void start_refill_locked()
+{
+    if (refilling || !stream)
+        return;
+    install_int_ex(refill_stream, MSEC_TO_TIMER(refill_period_ms));
+    refilling = true;
+}
+
+void stop_refill_locked()
+{
+    if (!refilling)
+        return;
+    remove_int(refill_stream);
+    refilling = false;
+}
+
 void stop_locked()
 {
     if (current)
         xmp_end_player(current->context);
     current = nullptr;
     paused = false;
+    stop_refill_locked();
     if (stream)
         stop_audio_stream(stream);
     stream = nullptr;
@@ -91,7 +113,6 @@ void stop_locked()
 // refill never touches a removed driver.
 void remove_mod()
 {
-    remove_int(refill_stream);   // not under the lock: the timer thread may be waiting for it
     std::lock_guard<std::mutex> hold(player_lock);
     stop_locked();
     sound_ready = false;
@@ -126,10 +147,8 @@ int install_mod(int channels)
         return 0;
     installed = true;
     sound_ready = digi_driver && digi_driver->id != DIGI_NONE;
-    if (sound_ready) {
-        install_int_ex(refill_stream, MSEC_TO_TIMER(refill_period_ms));
+    if (sound_ready)
         _add_exit_func(remove_mod, "remove_mod");
-    }
     return 0;
 }
 
@@ -173,6 +192,7 @@ void play_mod(mod_tune* tune, int loop)
         stream = play_audio_stream(stream_frames, 16, TRUE, stream_rate, 255, 128);
     else if (stream)
         voice_start(stream->voice);
+    start_refill_locked();
 }
 
 void stop_mod()

@@ -15,6 +15,10 @@ void tick_handler();
 void install_tick();
 void remove_tick();
 
+// Sleeps until the next tick (or at most the given time); false, at once,
+// when the tick is not running (tools and tests without a timer).
+bool sleep_until_tick(int most_ms);
+
 // Consumer side.
 inline void consume_tick() { tick_count.fetch_sub(1); }
 inline int32_t take_ticks() { return tick_count.exchange(0); }

@@ -10,7 +10,11 @@ void yield_cpu()
     // Every screen passes here between frames, so this is where a close
     // request or a signal is carried out on the main thread.
     check_leave_request();
-    rest(1);
+    // Nothing a wait looks at (the tick, keys, buttons) needs to be seen
+    // sooner than the next frame; sleeping until the tick instead of a
+    // millisecond at a time keeps still screens near no cost at all.
+    if (!sleep_until_tick(17))
+        rest(1);
 }
 
 void wait_for_tick()

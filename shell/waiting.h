@@ -3,7 +3,8 @@
 // costs next to nothing.
 #pragma once
 
-// Sleep for about a millisecond: the body of every wait loop.
+// Sleep until the next tick (about a millisecond without the tick): the
+// body of every wait loop.
 void yield_cpu();
 
 // Wait until the tick counter changes (a new tick has arrived).

@@ -1,7 +1,8 @@
 // The floor a screen of the game is measured against: a bare program that
 // opens the display exactly as the game does (same window, same scale) and
 // either redraws and presents a full 640x480 page 60 times a second
-// ("flip") or waits on a still page ("still").
+// ("flip") or waits on a still page with a millisecond's rest between
+// looks at the tick ("still").
 //
 //   kegton-floor flip|still [SECONDS] [--scale N] [--fullscreen] [-fliptype3]
 #include <allegro.h>
@@ -59,13 +60,19 @@ int main(int argc, char** argv)
     present_page(0);
     clear_to_color(back_page, 40);
     while (frame < seconds * 60 && !key[KEY_ESC]) {
-        wait_for_tick();
-        take_ticks();
         if (flip) {
+            wait_for_tick();
+            take_ticks();
             full_page(frame);
             present_page(0);
+            frame++;
+        } else {
+            // The plainest still screen: a millisecond's rest between looks.
+            int32_t seen = tick_count.load();
+            while (tick_count.load() == seen)
+                rest(1);
+            frame++;
         }
-        frame++;
     }
     remove_tick();
     destroy_pages();
