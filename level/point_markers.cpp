@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #include "game/board.h"
 #include "level/level_text.h"
@@ -14,10 +13,15 @@ static bool uses_first_tileset(std::string_view text)
         return true;
     char name[LEVEL_TEXT_MAX + 1];
     level_copy_text(text, pos, name, LEVEL_TEXT_MAX);
-    std::string upper(name);
+    // The file name after the last folder separator, in any case.
+    const char* file = name;
+    for (const char* c = name; *c; c++)
+        if (*c == '\\' || *c == '/')
+            file = c + 1;
+    std::string upper(file);
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper.find("LEVSET01.DAT") != std::string::npos;
+    return upper == "LEVSET01.DAT";
 }
 
 // Offset of the background digits of cell col in the row that starts at pos,

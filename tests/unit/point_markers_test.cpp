@@ -57,7 +57,8 @@ TEST(point_markers, leaves_levels_of_other_tilesets_and_non_levels_alone)
 {
     const std::string points = "START0=X3,Y5,F1,D2,B3,A8,;\r\n";
     for (const std::string& text :
-         {fixture_level(points + "LEVELTILESET=KDATA\\LEVSET02.DAT\r\n"), std::string("not a level"),
+         {fixture_level(points + "LEVELTILESET=KDATA\\LEVSET02.DAT\r\n"),
+          fixture_level(points + "LEVELTILESET=KDATA\\MYLEVSET01.DAT\r\n"), std::string("not a level"),
           edited(fixture_level(points), "KEGTON", "kegton")}) {
         std::string stamped = text;
         EXPECT_EQ(stamp_point_markers(stamped), 0);
