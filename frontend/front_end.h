@@ -27,6 +27,10 @@ extern const int menu_item_lit_objects[MENU_ITEMS];  // lit bitmap, also the hit
 extern PALETTE menu_palette;
 extern PALETTE work_palette;
 
+// menu_palette as the title starts: the logo's colours, the star field's
+// ramps and the title barrel's colours; entries 144..191 black.
+void build_menu_palette();
+
 // A 0..63 component scaled by level 0..100 in 16.16 fixed point, rounded.
 int scale_component(int c, int level);
 // Entries first..last of dst become those of src scaled by level.

@@ -32,7 +32,7 @@ const char* const credit_texts[5] = {
 
 namespace {
 
-enum { FADE_FRAMES = 64, CREDIT_TICKS = 310, CREDIT_Y = 460, BEAT_CHANNEL = 1 };
+enum { FADE_FRAMES = 64, CREDIT_TICKS = 310, CREDIT_Y = 460, CREDIT_LEFT = 64, BEAT_CHANNEL = 1 };
 
 int pointer_x, pointer_y;
 int fade_out_frames;
@@ -63,7 +63,7 @@ void draw_credits()
     }
     if (credit_line == 0)
         return;
-    textout_centre_ex(back_page, font, credit_texts[credit_line - 1], FIELD_W / 2, CREDIT_Y,
+    textout_centre_ex(back_page, common_font, credit_texts[credit_line - 1], FIELD_W / 2, CREDIT_Y,
                       credit_colour(credit_timer), -1);
 }
 
@@ -84,7 +84,8 @@ int draw_menu_frame()
         credit_timer--;
     }
     acquire_bitmap(back_page);
-    rectfill(back_page, 64, CREDIT_Y, FIELD_W - 64, 470, 0);
+    // The band is as tall as the game's font, so no descender is left behind.
+    rectfill(back_page, CREDIT_LEFT, CREDIT_Y, FIELD_W - CREDIT_LEFT, CREDIT_Y + text_height(common_font) - 1, 0);
     release_bitmap(back_page);
     erase_dirty_rects();
     draw_star_field(front_stars, elapsed);

@@ -35,6 +35,8 @@ int yellow;
 int click_latch = 0;
 int pointer_old[2], pointer_now[2]; // the pointer's last two places (x, y)
 
+} // namespace
+
 void build_options_palette()
 {
     std::memcpy(work_palette, menu_palette, sizeof(PALETTE));
@@ -47,42 +49,47 @@ void build_options_palette()
     yellow = makecol(255, 255, 0);
 }
 
-// Blue bands with shadowed labels, then split into the normal strips
-// (pale yellow words) and the lit ones (red band, grey words).
-void draw_options_panels()
+// Words over the bright bands: a black rim all round and the drop shadow
+// below it keep them readable on every shade of the band, lit or not.
+void outlined_text(BITMAP* bmp, const char* text, int x, int y, int colour)
 {
-    clear_bitmap(options_panel);
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            textout_ex(bmp, common_font, text, x + dx, y + dy, 0, -1);
+    textout_ex(bmp, common_font, text, x + 2, y + 2, 0, -1);
+    textout_ex(bmp, common_font, text, x, y, colour, -1);
+}
+
+// Blue bands with outlined labels, then split into the normal strips
+// (pale yellow words) and the lit ones (red band, grey words).
+void draw_options_panels(BITMAP* normal, BITMAP* lit)
+{
+    clear_bitmap(normal);
     for (int k = 0; k < OPTIONS_ROWS; k++) {
         int top = ROW_PITCH * k;
         for (int r = 0; r < ROW_H; r++)
-            hline(options_panel, 0, top + r, PANEL_W, 143 - r / 2);
-        if (k == OPTIONS_OK_ROW) {
-            textout_centre_ex(options_panel, common_font, row_labels[k], 122, top + 6, 0, -1);
-            textout_centre_ex(options_panel, common_font, row_labels[k], 120, top + 4, -1, -1);
-        } else {
-            textout_ex(options_panel, common_font, row_labels[k], 12, top + 6, 0, -1);
-            textout_ex(options_panel, common_font, row_labels[k], 10, top + 4, -1, -1);
-        }
+            hline(normal, 0, top + r, PANEL_W, 143 - r / 2);
+        const char* label = row_labels[k];
+        int x = k == OPTIONS_OK_ROW ? 120 - text_length(common_font, label) / 2 : 10;
+        outlined_text(normal, label, x, top + 4, -1);
     }
     for (int y = 0; y < PANEL_H; y++)
         for (int x = 0; x < PANEL_W; x++) {
-            int c = getpixel(options_panel, x, y);
+            int c = getpixel(normal, x, y);
             if (c >= 128 && c <= 143) {
-                putpixel(options_panel_lit, x, y, c - 32);
+                putpixel(lit, x, y, c - 32);
             } else if (c >= 176 && c <= 183) {
-                putpixel(options_panel, x, y, c - 160);
-                putpixel(options_panel_lit, x, y, c - 168);
+                putpixel(normal, x, y, c - 160);
+                putpixel(lit, x, y, c - 168);
             } else {
-                putpixel(options_panel_lit, x, y, c);
+                putpixel(lit, x, y, c);
             }
         }
 }
 
-void shadowed_text(const char* text, int x, int y)
-{
-    textout_ex(back_page, common_font, text, x + 2, y + 2, 0, -1);
-    textout_ex(back_page, common_font, text, x, y, yellow, -1);
-}
+namespace {
+
+void value_text(const char* text, int x, int y) { outlined_text(back_page, text, x, y, yellow); }
 
 void shadowed_bars(int count, int top, int width, int pitch)
 {
@@ -96,19 +103,24 @@ void shadowed_bars(int count, int top, int width, int pitch)
 void draw_volume(int volume, int top)
 {
     if (volume <= 0)
-        shadowed_text("OFF", 372, top + BAR_TOP);
+        value_text("OFF", 372, top + BAR_TOP);
     else
         shadowed_bars(volume_bars(volume), top, 6, 8);
 }
 
 void draw_values()
 {
-    shadowed_text(current_list_name(), 290, 104);
+    value_text(current_list_name(), 290, 104);
     // In a window the pointer is the desktop's, and so is its speed.
-    if (display_is_windowed())
-        shadowed_text("DESKTOP", 372, row_page_y[1] + BAR_TOP);
-    else
+    if (display_is_windowed()) {
+        // Where the bars would start, or further left if the word would
+        // otherwise run past the strip's right end.
+        const char* word = "DESKTOP";
+        int x = std::min(372, PANEL_X + PANEL_W - 4 - text_length(common_font, word));
+        value_text(word, x, row_page_y[1] + BAR_TOP);
+    } else {
         shadowed_bars(mouse_speed_bars(mousespeed), row_page_y[1], 10, 12);
+    }
     draw_volume(modvol, row_page_y[2]);
     draw_volume(sndvol, row_page_y[3]);
     for (int i = 0; i < 6; i++)
@@ -247,7 +259,7 @@ void options_screen()
         set_palette(menu_palette);
         return;
     }
-    draw_options_panels();
+    draw_options_panels(options_panel, options_panel_lit);
     list_title_text[0] = '\0';
     read_list_title(list_title_text);
     pointer_old[0] = pointer_old[1] = pointer_now[0] = pointer_now[1] = 0;

@@ -5,7 +5,18 @@
 
 enum { OPTIONS_ROWS = 11, OPTIONS_OK_ROW = 10, LIST_TITLE_BYTES = 256 };
 
+struct BITMAP;
+
 void options_screen();
+
+// Sets the options palette (a copy of menu_palette with the label colours)
+// into work_palette and the screen, and takes its yellow.
+void build_options_palette();
+// The two 240x370 images of the rows, normal and lit, drawn for the palette
+// the screen sets (also used by the tests of their legibility).
+void draw_options_panels(BITMAP* normal, BITMAP* lit);
+// A value or label in colour over a band: outlined and shadowed in black.
+void outlined_text(BITMAP* bmp, const char* text, int x, int y, int colour);
 
 // The current list's title into buffer (LIST_TITLE_BYTES); -1 with the
 // buffer unchanged when its control record cannot be opened.

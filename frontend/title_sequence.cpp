@@ -60,30 +60,6 @@ void clear_both_pages()
     clear_bitmap(back_page);
 }
 
-void build_menu_palette()
-{
-    const RGB* a = palette_object(COMMON_PAL_LOGO_A);
-    const RGB* b = palette_object(COMMON_PAL_LOGO_B);
-    const RGB* barrel = palette_object(COMMON_PAL_TITLE_BARREL);
-    for (int i = 0; i < 48; i++) {
-        menu_palette[i] = a[i];
-        menu_palette[48 + i] = b[48 + i];
-    }
-    // The star field's red, green and blue ramps.
-    for (int j = 0; j < 16; j++) {
-        menu_palette[96 + j] = RGB{static_cast<unsigned char>(4 * j), static_cast<unsigned char>(2 * j),
-                                   static_cast<unsigned char>(2 * j), 0};
-        menu_palette[112 + j] = RGB{static_cast<unsigned char>(2 * j), static_cast<unsigned char>(4 * j),
-                                    static_cast<unsigned char>(2 * j), 0};
-        menu_palette[128 + j] = RGB{static_cast<unsigned char>(2 * j), static_cast<unsigned char>(2 * j),
-                                    static_cast<unsigned char>(4 * j), 0};
-    }
-    for (int i = 144; i < 192; i++)
-        menu_palette[i] = RGB{0, 0, 0, 0};
-    for (int i = 192; i < 256; i++)
-        menu_palette[i] = barrel[i];
-}
-
 void black_entries(int first, int last)
 {
     for (int i = first; i <= last; i++)
@@ -258,6 +234,30 @@ void stop_title_music()
 }
 
 } // namespace
+
+void build_menu_palette()
+{
+    const RGB* a = palette_object(COMMON_PAL_LOGO_A);
+    const RGB* b = palette_object(COMMON_PAL_LOGO_B);
+    const RGB* barrel = palette_object(COMMON_PAL_TITLE_BARREL);
+    for (int i = 0; i < 48; i++) {
+        menu_palette[i] = a[i];
+        menu_palette[48 + i] = b[48 + i];
+    }
+    // The star field's red, green and blue ramps.
+    for (int j = 0; j < 16; j++) {
+        menu_palette[96 + j] = RGB{static_cast<unsigned char>(4 * j), static_cast<unsigned char>(2 * j),
+                                   static_cast<unsigned char>(2 * j), 0};
+        menu_palette[112 + j] = RGB{static_cast<unsigned char>(2 * j), static_cast<unsigned char>(4 * j),
+                                    static_cast<unsigned char>(2 * j), 0};
+        menu_palette[128 + j] = RGB{static_cast<unsigned char>(2 * j), static_cast<unsigned char>(2 * j),
+                                    static_cast<unsigned char>(4 * j), 0};
+    }
+    for (int i = 144; i < 192; i++)
+        menu_palette[i] = RGB{0, 0, 0, 0};
+    for (int i = 192; i < 256; i++)
+        menu_palette[i] = barrel[i];
+}
 
 int scale_component(int c, int level) { return fixtoi(fixmul(itofix(c), level * 65536 / 100)); }
 

@@ -255,6 +255,16 @@ int mod_channel_sample(int channel)
     return c.volume > 0 ? c.sample : -1;
 }
 
+int mod_times_looped()
+{
+    std::lock_guard<std::mutex> hold(player_lock);
+    if (!current)
+        return -1;
+    static xmp_frame_info frame;
+    xmp_get_frame_info(current->context, &frame);
+    return frame.loop_count;
+}
+
 const char* mod_tune_title(const mod_tune* tune)
 {
     return tune ? tune->title : "";

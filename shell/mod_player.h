@@ -31,6 +31,10 @@ void set_mod_volume(int volume);   // 0..255
 // or the channel's volume at 0, or the stream's voice not running).
 int mod_channel_sample(int channel);
 
+// How often the playing tune has gone back to its loop point since it
+// started; -1 when nothing plays. For checking the tunes' lengths.
+int mod_times_looped();
+
 // The tune's title as stored in the module ("" if it has none).
 const char* mod_tune_title(const mod_tune* tune);
 

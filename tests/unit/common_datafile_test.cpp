@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "frontend/front_end.h"
 #include "shell/common_data.h"
 #include "shell/paths.h"
 
@@ -132,6 +133,52 @@ TEST_F(datafile_fixture, pointer_hot_spot_is_at_three_three)
     EXPECT_NE(getpixel(b, 3, 3), 0);
     EXPECT_EQ(getpixel(b, 0, 0), 0);
     destroy_bitmap(b);
+}
+
+
+// The logo drawn whole at (90, top) on a page of its own.
+BITMAP* logo_page(DATAFILE* data, int top)
+{
+    BITMAP* page = create_bitmap(640, 480);
+    clear_bitmap(page);
+    for (int i = 0; i < LOGO_PIECES; i++)
+        draw_rle_sprite(page, static_cast<RLE_SPRITE*>(data[logo_piece_objects[i]].dat), 90 + logo_offsets[i][0],
+                        top + logo_offsets[i][1]);
+    return page;
+}
+
+// Logo pixels inside a rectangle of the page (right and bottom exclusive).
+int logo_pixels_in(BITMAP* page, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++)
+            n += getpixel(page, x, y) != 0;
+    return n;
+}
+
+TEST_F(datafile_fixture, logo_clears_the_menu_items_and_the_resting_title_barrel)
+{
+    ASSERT_NE(data, nullptr);
+    // In the menu the logo stands at the top and the beat drops it by up
+    // to 14 lines; every item keeps a margin of 3 lines below it.
+    for (int top : {0, 8, 14}) {
+        BITMAP* page = logo_page(data, top);
+        for (int i = 0; i < MENU_ITEMS; i++) {
+            BITMAP* item = static_cast<BITMAP*>(data[menu_item_lit_objects[i]].dat);
+            int x = menu_item_positions[i][0], y = menu_item_positions[i][1];
+            EXPECT_EQ(logo_pixels_in(page, x, y - 3, x + item->w, y + item->h), 0) << "item " << i + 1 << ", logo at " << top;
+        }
+        destroy_bitmap(page);
+    }
+    // In the title the barrel rests at (356, 202) below the logo at y 170:
+    // the letters run the full height of the word, so one under the barrel
+    // would show in its upper half; only the slot's emblem may lie below.
+    BITMAP* page = logo_page(data, 170);
+    BITMAP* barrel = static_cast<BITMAP*>(data[COMMON_BARREL].dat);
+    EXPECT_EQ(logo_pixels_in(page, 356, 202, 356 + barrel->w, 202 + barrel->h / 2), 0);
+    EXPECT_EQ(logo_pixels_in(page, 356, 170, 356 + barrel->w, 202), 0) << "a letter above the barrel";
+    destroy_bitmap(page);
 }
 
 }  // namespace

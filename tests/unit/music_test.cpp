@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -197,4 +199,52 @@ TEST(mod_player, without_a_tune_or_a_sound_card_everything_is_silent)
     EXPECT_EQ(buffer[127], 0x8000);
     EXPECT_EQ(mod_channel_sample(1), -1);
     set_mod_volume(255);
+}
+
+// Each tune runs a minute or two before it goes back to its loop point,
+// with a quiet passage and a full one at least 6 dB apart (second by second
+// loudness), and never clips. The title tune keeps a beat of samples 4 and
+// 5 on channel 1 all the way through, quiet passage included, for the
+// menu's logo.
+TEST(mod_player, tunes_last_a_minute_or_two_with_quiet_and_full_passages)
+{
+    for (const char* name : {"INTRO", "INGAME", "HIGHSC"}) {
+        packfile_password(KEGTON_DATAFILE_PASSWORD);
+        mod_tune* tune = load_mod((std::string("KDATA\\MUSIC.DAT#") + name + ".XM").c_str());
+        packfile_password(nullptr);
+        ASSERT_NE(tune, nullptr) << name;
+        play_mod(tune, 1);
+        set_mod_volume(255);
+        std::vector<uint16_t> buffer(441 * 2);
+        std::vector<double> levels;   // dBFS, one a second
+        std::set<int> beat_samples;
+        int clipped = 0, longest_without_beat = 0, without_beat = 0;
+        while (mod_times_looped() == 0 && levels.size() < 130) {
+            double sum = 0;
+            for (int block = 0; block < 100; block++) {
+                render_mod(buffer.data(), 441);
+                for (uint16_t u : buffer) {
+                    int v = static_cast<int>(u) - 0x8000;
+                    sum += double(v) * v;
+                    clipped += v <= -32767 || v >= 32767;
+                }
+                int s = mod_channel_sample(1);
+                beat_samples.insert(s);
+                without_beat = s >= 0 ? 0 : without_beat + 1;
+                longest_without_beat = std::max(longest_without_beat, without_beat);
+            }
+            levels.push_back(10 * std::log10(sum / (100.0 * 441 * 2) / (32768.0 * 32768.0) + 1e-12));
+        }
+        stop_mod();
+        destroy_mod(tune);
+        EXPECT_GE(levels.size(), 60u) << name << " loops too soon";
+        EXPECT_LE(levels.size(), 120u) << name << " runs too long before it loops";
+        auto [quietest, fullest] = std::minmax_element(levels.begin() + 1, levels.end() - 1);
+        EXPECT_GE(*fullest - *quietest, 6.0) << name << ": loudness barely moves";
+        EXPECT_EQ(clipped, 0) << name;
+        if (std::string(name) == "INTRO") {
+            EXPECT_EQ(beat_samples, (std::set<int>{-1, 4, 5}));
+            EXPECT_LT(longest_without_beat, 100) << "a second or more without a beat for the logo";
+        }
+    }
 }

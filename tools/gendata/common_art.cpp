@@ -25,6 +25,7 @@
 #include "shell/common_data.h"
 #include "tools/gendata/art.h"
 #include "tools/gendata/gendata.h"
+#include "tools/gendata/type_family.h"
 
 namespace {
 
@@ -106,17 +107,39 @@ const stroke letter_n[] = {{0.1f, 1, 0.1f, 0}, {0.1f, 0, 0.9f, 1}, {0.9f, 1, 0.9
 struct letter {
     const stroke* strokes;
     int count;
-    int left, width;
+    int left;   // left edge of the letter's rim
 };
 
-#define LETTER(s, l, w) {s, static_cast<int>(sizeof(s) / sizeof(s[0])), l, w}
+// The word stands in two groups around a slot: the title's barrel rolls in
+// and rests in that slot (logo x 266..313 while the logo waits at y 170),
+// so it never covers a letter, and the rising logo leaves a gold hex there.
+// Letters end at row 112: with the menu's beat dropping the logo by up to
+// 14 rows they still clear the items below it, which start at row 131.
+enum { LETTER_W = 52, LOGO_TOP = 34, LOGO_BOTTOM = 112, RIM_RADIUS = 10, BODY_RADIUS = 7,
+       SLOT_X = 290, SLOT_Y = 73, SLOT_RADIUS = 19 };
+
+#define LETTER(s, l) {s, static_cast<int>(sizeof(s) / sizeof(s[0])), l}
 const letter logo_letters[] = {
-    LETTER(letter_k, 10, 72), LETTER(letter_e, 110, 64), LETTER(letter_g, 200, 62),
-    LETTER(letter_t, 276, 76), LETTER(letter_o, 364, 66), LETTER(letter_n, 442, 52),
+    LETTER(letter_k, 80),  LETTER(letter_e, 142), LETTER(letter_g, 204),
+    LETTER(letter_t, 324), LETTER(letter_o, 386), LETTER(letter_n, 448),
 };
 #undef LETTER
 
-const int logo_top = 40, logo_height = 80, logo_w = 500, logo_h = 160;
+const int logo_w = 500, logo_h = 160;
+
+// Where a stroke point of the unit box lands in the logo.
+int stroke_x(const letter& l, float u) { return l.left + RIM_RADIUS + int(u * (LETTER_W - 2 * RIM_RADIUS)); }
+int stroke_y(float v) { return LOGO_TOP + RIM_RADIUS + int(v * (LOGO_BOTTOM - LOGO_TOP - 2 * RIM_RADIUS)); }
+
+void hexagon(BITMAP* b, int cx, int cy, int r, int colour)
+{
+    int points[12];
+    for (int k = 0; k < 6; k++) {
+        points[2 * k] = cx + int(std::lround(r * std::cos(k * M_PI / 3)));
+        points[2 * k + 1] = cy + int(std::lround(r * std::sin(k * M_PI / 3)));
+    }
+    polygon(b, 6, points, colour);
+}
 
 // The whole word in entries 1..47: mask first, then shading by height.
 BITMAP* draw_logo()
@@ -124,16 +147,18 @@ BITMAP* draw_logo()
     BITMAP* logo = create_bitmap(logo_w, logo_h);
     clear_bitmap(logo);
     for (int pass = 0; pass < 2; pass++) {
-        int radius = pass == 0 ? 11 : 8, colour = pass == 0 ? 3 : 8;
+        int radius = pass == 0 ? RIM_RADIUS : BODY_RADIUS, colour = pass == 0 ? 3 : 8;
         for (const letter& l : logo_letters)
             for (int i = 0; i < l.count; i++) {
                 const stroke& s = l.strokes[i];
-                thick_line(logo, l.left + int(s.x0 * l.width), logo_top + int(s.y0 * logo_height),
-                           l.left + int(s.x1 * l.width), logo_top + int(s.y1 * logo_height), radius, colour);
+                thick_line(logo, stroke_x(l, s.x0), stroke_y(s.y0), stroke_x(l, s.x1), stroke_y(s.y1), radius,
+                           colour);
             }
+        hexagon(logo, SLOT_X, SLOT_Y, pass == 0 ? SLOT_RADIUS : SLOT_RADIUS - 3, colour);
     }
+    circlefill(logo, SLOT_X, SLOT_Y, 5, 3);
     recolour(logo, 8, [](int x, int y) {
-        int k = (y - logo_top + 8) * 39 / (logo_height + 16);
+        int k = (y - LOGO_TOP) * 39 / (LOGO_BOTTOM - LOGO_TOP);
         return 8 + std::max(0, std::min(39, k));
     });
     // A dark rim that deepens towards the bottom.
@@ -168,59 +193,41 @@ BITMAP* cut_piece(BITMAP* logo, const piece& p)
 
 // --- font ---------------------------------------------------------------------
 
-// A proportional colour font drawn from the library's 8x8 glyphs: doubled in
-// height, emboldened where no gap closes, shaded from entry 176 (top) to 183 (bottom).
+// The text face of the family: the design at twice its size, each glyph
+// cell followed by the letter spacing. Rows shade from entry 176 at the top
+// down to 180 at the descenders: the three darkest entries stay unused, so
+// that every screen that remaps the eight text entries into a band of its
+// own palette still draws the lowest rows bright enough to read.
+enum { FONT_SCALE = 2, FONT_SHADES = 5 };
+
+int font_shade(int row, void*) { return FONT_FIRST + row * FONT_SHADES / (TYPE_DESIGN_ROWS * FONT_SCALE); }
+
 BITMAP* draw_font_grid()
 {
-    const int first = 32, last = 126, per_row = 16, height = 16;
-    BITMAP* glyphs[last - first + 1];
-    int widths[last - first + 1];
-    for (int c = first; c <= last; c++) {
-        char text[2] = {static_cast<char>(c), 0};
-        BITMAP* src = create_bitmap(8, 8);
-        clear_bitmap(src);
-        textout_ex(src, font, text, 0, 0, 1, -1);
-        int minx = 8, maxx = -1;
-        for (int y = 0; y < 8; y++)
-            for (int x = 0; x < 8; x++)
-                if (getpixel(src, x, y)) {
-                    minx = std::min(minx, x);
-                    maxx = std::max(maxx, x);
-                }
-        int w = maxx < 0 ? 6 : maxx - minx + 3;
-        BITMAP* g = create_bitmap(w, height);
-        clear_bitmap(g);
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < w; x++) {
-                int sx = x + minx, sy = y / 2;
-                // Embolden to the right, but never close a one-pixel gap
-                // (the strokes of M, W and m would run together).
-                auto src_at = [&](int px) { return px >= minx && px < 8 && getpixel(src, px, sy) != 0; };
-                bool on = maxx >= 0 && (src_at(sx) || (src_at(sx - 1) && !src_at(sx + 1)));
-                if (on)
-                    putpixel(g, x, y, FONT_FIRST + y / 2);
-            }
-        glyphs[c - first] = g;
-        widths[c - first] = w;
-        destroy_bitmap(src);
+    const int per_row = 16, count = TYPE_LAST_CHAR - TYPE_FIRST_CHAR + 1;
+    const int height = TYPE_DESIGN_ROWS * FONT_SCALE, spacing = TYPE_SPACING * FONT_SCALE;
+    int widths[count];
+    for (int i = 0; i < count; i++) {
+        const char text[2] = {static_cast<char>(TYPE_FIRST_CHAR + i), 0};
+        widths[i] = type_text_width(text, FONT_SCALE) + spacing;
     }
-    int rows = (last - first + per_row) / per_row, grid_w = 1;
+    int rows = (count + per_row - 1) / per_row, grid_w = 1;
     for (int r = 0; r < rows; r++) {
         int w = 1;
-        for (int i = r * per_row; i < std::min(r * per_row + per_row, last - first + 1); i++)
+        for (int i = r * per_row; i < std::min(r * per_row + per_row, count); i++)
             w += widths[i] + 1;
         grid_w = std::max(grid_w, w);
     }
     BITMAP* grid = create_bitmap(grid_w, rows * (height + 1) + 1);
     clear_to_color(grid, 255);
-    for (int i = 0; i <= last - first; i++) {
+    for (int i = 0; i < count; i++) {
         int r = i / per_row, x = 1;
         for (int j = r * per_row; j < i; j++)
             x += widths[j] + 1;
         int y = 1 + r * (height + 1);
         rectfill(grid, x, y, x + widths[i] - 1, y + height - 1, 0);
-        blit(glyphs[i], grid, 0, 0, x, y, widths[i], height);
-        destroy_bitmap(glyphs[i]);
+        const char text[2] = {static_cast<char>(TYPE_FIRST_CHAR + i), 0};
+        type_text(grid, text, x, y, FONT_SCALE, font_shade, nullptr);
     }
     return grid;
 }
@@ -306,27 +313,46 @@ void rim_words(BITMAP* b, int word_first, int word_last, int rim)
     destroy_bitmap(copy);
 }
 
+// Menu words are the family's display face: the design at three times its
+// size, shaded down the capitals.
+enum { ITEM_H = 48, ITEM_SCALE = 3, ITEM_MARGIN = 26 };
+
+struct word_ramp {
+    int first, last;
+};
+
+int word_shade(int row, void* user)
+{
+    const word_ramp& r = *static_cast<word_ramp*>(user);
+    return r.first + std::min(r.last - r.first, row * (r.last - r.first) / (7 * ITEM_SCALE));
+}
+
+// An item's width: its plate's own, or wider where its words need it.
+int item_width(const item& it)
+{
+    return std::max(it.width, type_text_width(it.words, ITEM_SCALE) + 2 * ITEM_MARGIN);
+}
+
 BITMAP* draw_item(const item& it, bool lit)
 {
-    const int h = 48;
+    const int h = ITEM_H, width = item_width(it);
     int edge = lit ? LIT_EDGE : PLATE_EDGE, first = lit ? LIT_FIRST : PLATE_FIRST;
     int last = lit ? LIT_LAST : PLATE_LAST;
-    int word_edge = lit ? LIT_WORD_EDGE : WORD_EDGE, word_first = lit ? LIT_WORD_FIRST : WORD_FIRST;
-    int word_last = lit ? LIT_WORD_LAST : WORD_LAST;
-    BITMAP* b = create_bitmap(it.width, h);
+    word_ramp words = lit ? word_ramp{LIT_WORD_FIRST, LIT_WORD_LAST} : word_ramp{WORD_FIRST, WORD_LAST};
+    int word_edge = lit ? LIT_WORD_EDGE : WORD_EDGE;
+    BITMAP* b = create_bitmap(width, h);
     clear_bitmap(b);
     // A plate with rounded ends.
-    rectfill(b, h / 2, 0, it.width - 1 - h / 2, h - 1, edge);
+    rectfill(b, h / 2, 0, width - 1 - h / 2, h - 1, edge);
     circlefill(b, h / 2, h / 2, h / 2 - 1, edge);
-    circlefill(b, it.width - 1 - h / 2, h / 2, h / 2 - 1, edge);
-    rectfill(b, h / 2, 3, it.width - 1 - h / 2, h - 4, first);
+    circlefill(b, width - 1 - h / 2, h / 2, h / 2 - 1, edge);
+    rectfill(b, h / 2, 3, width - 1 - h / 2, h - 4, first);
     circlefill(b, h / 2, h / 2, h / 2 - 4, first);
-    circlefill(b, it.width - 1 - h / 2, h / 2, h / 2 - 4, first);
+    circlefill(b, width - 1 - h / 2, h / 2, h / 2 - 4, first);
     recolour(b, first, [&](int x, int y) { return first + (y - 3) * (last - first) / (h - 7); });
-    int tw = scaled_text_width(it.words, 2);
-    scaled_text(b, it.words, (it.width - tw) / 2, 8, 2, 4, word_first);
-    recolour(b, word_first, [&](int x, int y) { return word_first + std::min(word_last - word_first, (y - 8) / 2); });
-    rim_words(b, word_first, word_last, word_edge);
+    int tw = type_text_width(it.words, ITEM_SCALE), cap = 7 * ITEM_SCALE;
+    type_text(b, it.words, (width - tw) / 2, (h - cap) / 2, ITEM_SCALE, word_shade, &words);
+    rim_words(b, words.first, words.last, word_edge);
     return b;
 }
 

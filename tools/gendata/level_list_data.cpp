@@ -1,6 +1,10 @@
 // Level-list datafiles: CONTROL and LEVEL01.. come from the texts in
 // data/lists/<LIST>/, the ending picture END and its palette ENDPAL are drawn
 // here: an evening over the cooperage yard, a stack of barrels in front.
+// The game writes the ending text centred on the picture in white, so the
+// middle of every picture is a quiet band of dark sky: sun, moon, hills and
+// barrels keep to the top and the bottom.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -21,16 +25,22 @@ enum { SKY = 1, SKY_LAST = 63, HILL = 64, HILL_LAST = 79, GROUND = 80, GROUND_LA
        INK = 254, WHITE = 255 };
 
 struct scene_colours {
-    RGB sky_top, sky_bottom, sun;
+    RGB sky_top, sky_band, sky_bottom, sun;
 };
 
-const scene_colours evening{{8, 6, 24, 0}, {63, 36, 14, 0}, {63, 58, 30, 0}};
-const scene_colours night{{2, 2, 10, 0}, {18, 16, 40, 0}, {58, 58, 52, 0}};
+const scene_colours evening{{6, 4, 22, 0}, {30, 14, 28, 0}, {63, 36, 14, 0}, {63, 58, 30, 0}};
+const scene_colours night{{2, 2, 10, 0}, {8, 8, 24, 0}, {18, 16, 40, 0}, {58, 58, 52, 0}};
+
+// Rows of the picture: the text band (up to seven lines centred on row 240)
+// and the horizon below it. Sky entries up to SKY_BAND shade the sky above
+// and in the band; the rest make the glow between band and horizon.
+enum { BAND_TOP = 130, BAND_BOTTOM = 350, HORIZON = 392, SKY_BAND = 40 };
 
 void build_end_palette(PALETTE pal, const scene_colours& s)
 {
     std::memset(pal, 0, sizeof(PALETTE));
-    palette_ramp(pal, SKY, SKY_LAST, s.sky_top, s.sky_bottom);
+    palette_ramp(pal, SKY, SKY_BAND, s.sky_top, s.sky_band);
+    palette_ramp(pal, SKY_BAND, SKY_LAST, s.sky_band, s.sky_bottom);
     palette_ramp(pal, HILL, HILL_LAST, RGB{10, 8, 16, 0}, RGB{4, 3, 8, 0});
     palette_ramp(pal, GROUND, GROUND_LAST, RGB{22, 16, 8, 0}, RGB{8, 5, 2, 0});
     palette_ramp(pal, WOOD, WOOD_LAST, RGB{54, 34, 14, 0}, RGB{14, 7, 2, 0});
@@ -63,31 +73,42 @@ void draw_barrel(BITMAP* b, int cx, int cy, int w, int h)
     }
 }
 
+int sky_entry(int y)
+{
+    if (y <= BAND_BOTTOM)
+        return SKY + y * (SKY_BAND - SKY) / BAND_BOTTOM;
+    return SKY_BAND + std::min(SKY_LAST - SKY_BAND, (y - BAND_BOTTOM) * (SKY_LAST - SKY_BAND) / (HORIZON - BAND_BOTTOM));
+}
+
 BITMAP* draw_ending(bool at_night)
 {
     BITMAP* b = create_bitmap(640, 480);
     for (int y = 0; y < 480; y++)
-        hline(b, 0, y, 639, SKY + std::min(SKY_LAST - SKY, y * (SKY_LAST - SKY) / 330));
+        hline(b, 0, y, 639, sky_entry(y));
     if (at_night) {
-        for (int i = 0; i < 90; i++)
-            putpixel(b, (i * 193) % 640, (i * 71) % 260, SUN + (i % 5));
-        circlefill(b, 500, 90, 34, SUN);
-        circlefill(b, 514, 80, 30, SKY + 8);
+        // Stars above and below the band, a crescent moon in the corner.
+        for (int i = 0; i < 90; i++) {
+            int x = (i * 193) % 640, y = (i * 71) % 200;
+            putpixel(b, x, y < BAND_TOP - 10 ? y : BAND_BOTTOM + (y % (HORIZON - BAND_BOTTOM - 20)), SUN + (i % 5));
+        }
+        circlefill(b, 540, 64, 34, SUN);
+        circlefill(b, 554, 54, 30, sky_entry(54));
     } else {
+        // The sun half sunk behind the hills.
         for (int r = 60; r > 0; r -= 4)
-            circlefill(b, 430, 300, r, SUN + (60 - r) / 4);
+            circlefill(b, 470, HORIZON + 8, r, SUN + (60 - r) / 4);
     }
     for (int x = 0; x < 640; x++) {
-        int hill = 300 + int(22 * std::sin(x / 70.0) + 12 * std::sin(x / 23.0 + 1));
+        int hill = HORIZON + int(10 * std::sin(x / 70.0) + 6 * std::sin(x / 23.0 + 1));
         vline(b, x, hill, 479, HILL + std::min(15, (x / 40) % 16));
     }
-    for (int y = 340; y < 480; y++)
-        hline(b, 0, y, 639, GROUND + (y - 340) * (GROUND_LAST - GROUND) / 140);
-    // A stack of barrels: four, three, two, one.
-    const int w = 84, h = 64;
-    for (int row = 0; row < 4; row++)
-        for (int i = 0; i < 4 - row; i++)
-            draw_barrel(b, 180 + row * w / 2 + i * (w + 2), 430 - row * (h - 4), w, h);
+    for (int y = 412; y < 480; y++)
+        hline(b, 0, y, 639, GROUND + (y - 412) * (GROUND_LAST - GROUND) / 68);
+    // A stack of barrels in the corner: three, two, one.
+    const int w = 60, h = 44;
+    for (int row = 0; row < 3; row++)
+        for (int i = 0; i < 3 - row; i++)
+            draw_barrel(b, 56 + row * w / 2 + i * (w + 2), 454 - row * (h - 4), w, h);
     return b;
 }
 
