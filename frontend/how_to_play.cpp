@@ -76,12 +76,45 @@ void text_at(BITMAP* page, const char* text, int x, int y, int colour = FONT_COL
     textout_ex(page, common_font, text, x, y, colour, -1);
 }
 
-// Lines of text from y down, one line apart.
+int line_step()
+{
+    return text_height(common_font) + 4;
+}
+
+// Lines of text from y down, one line apart; returns the y below them.
 int lines_at(BITMAP* page, const char* const* lines, int count, int x, int y)
 {
-    int step = text_height(common_font) + 4;
-    for (int i = 0; i < count; i++, y += step)
+    for (int i = 0; i < count; i++, y += line_step())
         text_at(page, lines[i], x, y);
+    return y;
+}
+
+// A paragraph broken between words to fit between x and the page's right
+// margin, whatever the font's widths; returns the y below it.
+int paragraph_at(BITMAP* page, const char* text, int x, int y)
+{
+    const int width = PAGE_W - 30 - x;
+    char line[256] = "";
+    const char* word = text;
+    while (*word) {
+        const char* end = word;
+        while (*end && *end != ' ')
+            end++;
+        char tried[256];
+        std::snprintf(tried, sizeof tried, "%s%s%.*s", line, line[0] ? " " : "", int(end - word), word);
+        if (line[0] && text_length(common_font, tried) > width) {
+            text_at(page, line, x, y);
+            y += line_step();
+            std::snprintf(line, sizeof line, "%.*s", int(end - word), word);
+        } else {
+            std::snprintf(line, sizeof line, "%s", tried);
+        }
+        word = *end ? end + 1 : end;
+    }
+    if (line[0]) {
+        text_at(page, line, x, y);
+        y += line_step();
+    }
     return y;
 }
 
@@ -122,28 +155,26 @@ void draw_swap_page(BITMAP* page)
     cell_at(page, 300, y, 0, PATH_NORTH_SOUTHEAST);
     cell_at(page, 400, y, 0, PATH_NORTH_SOUTH);
     text_at(page, "swapped", 350, y + CELL + 6);
-    static const char* const how[] = {
-        "Click a cell to pick up its path, then click another",
-        "cell: the two cells swap their paths. A path put on",
-        "an empty cell simply moves there.",
-    };
-    int next = lines_at(page, how, 3, 50, 190);
+    int next = paragraph_at(page,
+                            "Click a cell to pick up its path, then click another cell: the two cells "
+                            "swap their paths. A path put on an empty cell simply moves there.",
+                            50, 190);
     sprite_at(page, busy_pointer_sprite, 60, next + 14);
-    static const char* const wait[] = {"After a swap the pointer wears an hourglass:",
-                                       "wait until it is gone before the next move."};
-    next = lines_at(page, wait, 2, 110, next + 8);
+    next = paragraph_at(page,
+                        "After a swap the pointer wears an hourglass: wait until it is gone before "
+                        "the next move.",
+                        110, next + 8);
     cell_at(page, 46, next + 6, 0, PATH_NORTHEAST_SOUTHWEST, true);
     sprite_at(page, outline_no, 46, next + 6);
-    static const char* const fixed[] = {"Bolted cells stay as they are (red outline),",
-                                        "and so does any cell with a barrel on it."};
-    lines_at(page, fixed, 2, 130, next + 20);
+    paragraph_at(page, "Bolted cells stay as they are (red outline), and so does any cell with a barrel on it.",
+                 130, next + 20);
 }
 
 void draw_route_page(BITMAP* page)
 {
     page_frame(page, 1, "roll the barrels home");
     // A column of cells, rows two apart: start, two paths, end.
-    const int x = 50, top = 64;
+    const int x = 50, top = 58;
     cell_at(page, x, top, BACK_START_MARKER, 0);
     sprite_at(page, timer_sprite, x, top);
     sprite_at(page, sprite_for(arrout_yes, SIDE_S), x, top);
@@ -153,19 +184,14 @@ void draw_route_page(BITMAP* page)
     sprite_at(page, sprite_for(arrin_yes, SIDE_N), x, top + 3 * CELL);
     if (bara_sprite[0])
         draw_rle_sprite(page, bara_sprite[0], x + 32 - bara_sprite[0]->w / 2, top + CELL + 40 - bara_sprite[0]->h / 2);
-    static const char* const start[] = {"Start point: its barrels leave", "by the green arrow."};
-    lines_at(page, start, 2, 140, top + 14);
-    static const char* const roll[] = {"Barrels roll along the paths,", "one cell after the other."};
-    lines_at(page, roll, 2, 140, top + CELL + 30);
-    static const char* const end[] = {"End point: it takes barrels in", "through its yellow arrows."};
-    lines_at(page, end, 2, 140, top + 3 * CELL + 14);
-    static const char* const score[] = {
-        "Every cell a barrel crosses doubles its value, up to",
-        "1000 and then 1000 more a cell: long routes score most.",
-        "A barrel that runs off its path, enters by a side without",
-        "an arrow or touches another barrel is lost: -50 points.",
-    };
-    lines_at(page, score, 4, 50, top + 4 * CELL + 20);
+    paragraph_at(page, "Start point: its barrels leave by the green arrow.", 140, top + 14);
+    paragraph_at(page, "Barrels roll along the paths, one cell after the other.", 140, top + CELL + 30);
+    paragraph_at(page, "End point: it takes barrels in through its yellow arrows.", 140, top + 3 * CELL + 14);
+    paragraph_at(page,
+                 "Every cell a barrel crosses doubles its value, up to 1000 and then 1000 more a cell: "
+                 "long routes score most. A barrel that runs off its path, enters by a side without "
+                 "an arrow or touches another barrel is lost: -50 points.",
+                 50, top + 4 * CELL + 12);
 }
 
 void draw_clock_page(BITMAP* page)
@@ -177,21 +203,19 @@ void draw_clock_page(BITMAP* page)
     draw_gauge_pie(page, x + 32, y + 32, 100, yellow_ink);
     sprite_at(page, sprite_for(arrin_yes, SIDE_N), x, y);
     count_badge(page, "2", x + 12, y + 44);
-    static const char* const dial[] = {
-        "An end point's dial shows the time left for its next",
-        "barrel, green to yellow to red; the number is how many",
-        "barrels it still needs. When a dial runs out, the level",
-        "is lost.",
-    };
-    int next = lines_at(page, dial, 4, 140, y);
+    int next = paragraph_at(page,
+                            "An end point's dial shows the time left for its next barrel, green to "
+                            "yellow to red; the number is how many barrels it still needs. When a "
+                            "dial runs out, the level is lost.",
+                            140, y);
     textout_ex(page, common_font, "LOW TIME", 50, next + 16, red_ink, -1);
-    text_at(page, "at the top warns that a dial is nearly out.",
-            50 + text_length(common_font, "LOW TIME ") + 4, next + 16);
+    paragraph_at(page, "at the top warns that a dial is nearly out.",
+                 50 + text_length(common_font, "LOW TIME ") + 4, next + 16);
     static const char* const key_names[] = {"F1", "A", "ESC"};
     static const char* const key_uses[] = {"pause, and go on", "hold to fast-forward", "give the level up"};
     lines_at(page, key_names, 3, 50, next + 70);
     int after = lines_at(page, key_uses, 3, 120, next + 70);
-    text_at(page, "F1 or H in the main menu shows these pages again.", 50, after + 20);
+    paragraph_at(page, "F1 or H in the main menu shows these pages again.", 50, after + 20);
 }
 
 void draw_help_page(BITMAP* page, int number)
