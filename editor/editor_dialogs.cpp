@@ -22,6 +22,7 @@ enum {
     FIRST_SIDE_BUTTON = 66,
     PROPERTIES_OK = 1,
     TEXT_OK = 2,
+    TEXT_FIELD = 4,
 };
 
 // F, D and B texts of each point.
@@ -30,6 +31,16 @@ char field_texts[POINT_COUNT][3][FIELD_TEXT_SIZE];
 // when the dialog closes.
 char text_field[TEXT_FIELD_SIZE];
 char speed_field[EDITOR_SPEED_TEXT_MAX + 1 + 2 * 4 + 8];
+
+// OK closes on a click, Enter, its letter o or ESC, but not on a space: with
+// the pointer over OK, a space typed into a name would close the dialog and
+// the rest of the name would reach the editor as commands.
+int ok_button_proc(int msg, DIALOG* d, int c)
+{
+    if (msg == MSG_KEY && (c & 0xff) == ' ')
+        return D_O_K;
+    return d_button_proc(msg, d, c);
+}
 
 #define ROW_LABEL(k, text) {d_text_proc, 12, 40 + 16 * (k), 48, 8, 0, 0, 0, 0, 0, 0, (void*)(text), nullptr, nullptr}
 #define ROW_FRAMES(k)                                                                      \
@@ -58,9 +69,9 @@ char speed_field[EDITOR_SPEED_TEXT_MAX + 1 + 2 * 4 + 8];
     {                                                                                                 \
         {d_box_proc, 0, 0, 319, 63, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},                     \
         {d_box_proc, 8, 18, 302, 12, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},                    \
-        {d_button_proc, 250, 40, 64, 16, 0, 0, 'o', D_EXIT, 0, 0, (void*)"&OK", nullptr, nullptr},    \
+        {ok_button_proc, 250, 40, 64, 16, 0, 0, 'o', D_EXIT, 0, 0, (void*)"&OK", nullptr, nullptr},   \
         TEXT(12, 5, 288, 8, title),                                                                   \
-        {d_edit_proc, 10, 20, 298, 8, 0, 0, 0, 0, 100, 0, buffer, nullptr, nullptr},                 \
+        {d_edit_proc, 10, 20, 298, 8, 0, 0, 0, D_EXIT, 100, 0, buffer, nullptr, nullptr},            \
         YIELD,                                                                                        \
         END,                                                                                          \
     }
@@ -134,7 +145,7 @@ void run_dialog(DIALOG* table, int focus, void (*fill)(), void (*take)())
 
 DIALOG level_properties_dialog[] = {
     {d_box_proc, 0, 0, 319, 199, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_button_proc, 250, 174, 64, 16, 0, 0, 'o', D_EXIT, 0, 0, (void*)"&OK", nullptr, nullptr},
+    {ok_button_proc, 250, 174, 64, 16, 0, 0, 'o', D_EXIT, 0, 0, (void*)"&OK", nullptr, nullptr},
     TEXT(12, 5, 288, 8, "Level Properties:"),
     TEXT(72, 24, 80, 8, "1st Delay"),
     TEXT(156, 24, 80, 8, "Delay"),
@@ -199,13 +210,13 @@ void edit_level_properties()
 void edit_level_name()
 {
     text_target = editor_level_name;
-    run_dialog(level_name_dialog, TEXT_OK, fill_text_field, take_text_field);
+    run_dialog(level_name_dialog, TEXT_FIELD, fill_text_field, take_text_field);
 }
 
 void edit_level_author()
 {
     text_target = editor_level_author;
-    run_dialog(level_author_dialog, TEXT_OK, fill_text_field, take_text_field);
+    run_dialog(level_author_dialog, TEXT_FIELD, fill_text_field, take_text_field);
 }
 
 void copy_field_text(char* out, int size, const char* text)

@@ -1,15 +1,19 @@
 #include "editor/editor_files.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <cstring>
 
 #include "editor/editor_tileset.h"
 #include "level/level_file.h"
 #include "shell/pages.h"
+#include "shell/paths.h"
 
 namespace {
 
-enum { PATH_BUFFER_SIZE = 256 };
+// The file selector's field holds size / 4 characters less its terminator
+// (room for any UTF-8 character): 1024 bytes take a path of 255 characters.
+enum { PATH_BUFFER_SIZE = 1024 };
 
 void show_alert(const char* s1, const char* s2 = nullptr, const char* s3 = nullptr)
 {
@@ -50,10 +54,13 @@ void path_to_dos_form(char* path)
             *path = '\\';
 }
 
-int recorded_path_offset(const char* dos_path, bool any_case)
+bool data_folder_name_for(const char* dos_path, char* out, size_t out_size)
 {
-    static const char* const forms[] = {"KDATA\\", "kdata\\", "Kdata\\"};
-    return find_data_folder(dos_path, forms, any_case ? 3 : 1);
+    const char* slash = std::strrchr(dos_path, '\\');
+    const char* name = slash ? slash + 1 : dos_path;
+    if (!name[0] || !is_in_data_folder(to_host_path(dos_path).text))
+        return false;
+    return std::snprintf(out, out_size, "KDATA\\%s", name) < static_cast<int>(out_size);
 }
 
 void change_tileset()
@@ -69,19 +76,22 @@ void change_tileset()
     char buffer[PATH_BUFFER_SIZE];
     if (!choose_file("LOAD a datafile tileset", buffer, "DAT"))
         return;
-    if (editor_load_tileset(buffer, -1) != 0) {
+    // Levels name their tileset relative to the game's data folder, and the
+    // game opens nothing else: a tileset from elsewhere could never be
+    // played, so the editor takes the first tileset instead.
+    char recorded[LEVEL_TEXT_MAX + 1];
+    const char* fallback = "KDATA\\LEVSET01.DAT";
+    if (!data_folder_name_for(buffer, recorded, sizeof recorded)) {
+        show_alert("Not in the KDATA folder:", "levels can only use tilesets there");
+        std::strcpy(recorded, fallback);
+        editor_load_tileset(recorded, -1);
+    } else if (editor_load_tileset(recorded, -1) != 0) {
         show_alert("This is not a level graphics set");
-        std::strcpy(buffer, "KDATA\\LEVSET01.DAT");
-        editor_load_tileset(buffer, -1);
-    }
-    int offset = recorded_path_offset(buffer, false);
-    if (offset < 0) {
-        show_alert("Not saved in KDATA folder", "you may have problems...", "see readme");
-        offset = 0;
+        std::strcpy(recorded, fallback);
+        editor_load_tileset(recorded, -1);
     }
     make_gui_colours();
-    std::strncpy(editor_tileset_name, buffer + offset, LEVEL_TEXT_MAX);
-    editor_tileset_name[LEVEL_TEXT_MAX] = '\0';
+    std::strcpy(editor_tileset_name, recorded);
 }
 
 void load_level_command()
@@ -100,11 +110,10 @@ void save_level_command()
     char buffer[PATH_BUFFER_SIZE];
     if (!choose_file("SAVE this level", buffer, "KGT"))
         return;
-    int offset = recorded_path_offset(buffer, true);
-    if (offset < 0) {
+    // Saved exactly where the player chose; the game's lists only ever
+    // read levels from the data folder, hence the warning.
+    if (!is_in_data_folder(to_host_path(buffer).text))
         show_alert("Not saved in KDATA folder", "you may have problems...");
-        offset = 0;
-    }
-    if (save_level_file(buffer + offset) != 0)
+    if (save_level_file(buffer) != 0)
         show_alert("Error, couldn't save level");
 }

@@ -3,6 +3,8 @@
 // starting in the data folder, and reports failures in an alert.
 #pragma once
 
+#include <cstddef>
+
 void change_tileset();
 void load_level_command();
 void save_level_command();
@@ -11,7 +13,7 @@ void save_level_command();
 // names keep the game's DOS form. In place, both ways.
 void path_to_dos_form(char* path);
 
-// The part of a chosen path the level or tileset is recorded by: from the
-// data folder's name on (relative to the working folder, as the game
-// expects), or the whole path when it has none of the forms.
-int recorded_path_offset(const char* dos_path, bool any_case);
+// The name a chosen file (DOS form) is recorded by in a level, "KDATA\NAME",
+// when it lies directly in the game's data folder, however the path to it
+// is spelled; false when it lies anywhere else.
+bool data_folder_name_for(const char* dos_path, char* out, size_t out_size);

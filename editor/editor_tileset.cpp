@@ -152,12 +152,3 @@ void editor_clear_for_tileset()
             c.back = c.over = 0;
     editor_tileset_name[0] = '\0';
 }
-
-int find_data_folder(const char* path, const char* const* forms, int form_count)
-{
-    for (int pos = 0; path[pos] >= 32 && static_cast<unsigned char>(path[pos]) < 0x80; pos++)
-        for (int f = 0; f < form_count; f++)
-            if (std::strncmp(path + pos, forms[f], 6) == 0)
-                return pos;
-    return -1;
-}

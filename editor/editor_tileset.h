@@ -30,7 +30,3 @@ void editor_set_tileset_palette();
 // level is about to be painted with another tileset.
 void editor_clear_for_tileset();
 
-// The offset of the first place in path where one of the six-character
-// forms begins, or -1. The text ends at its first byte below 32 or from
-// 0x80 up.
-int find_data_folder(const char* path, const char* const* forms, int form_count);

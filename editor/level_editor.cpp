@@ -14,6 +14,7 @@
 #include "game/hex_geometry.h"
 #include "game/level_run.h"
 #include "level/level_file.h"
+#include "shell/input_gate.h"
 #include "shell/pages.h"
 #include "shell/waiting.h"
 
@@ -38,17 +39,18 @@ void report_play_result(int result)
 }
 
 // A key that closed a dialog, an alert or the file selector is usually
-// still held: ESC must not go on to end the editor as well.
+// still held, and keys typed into it may be too: none of them may go on to
+// act as an editor command (ESC would end the editor as well).
 void after_dialog()
 {
-    wait_key_released(KEY_ESC);
+    start_screen_input();
 }
 
 void point_keys(cell_coord cell)
 {
     for (int n = 1; n <= POINT_COUNT; n++) {
         int scancode = KEY_1 + n - 1;
-        if (!key[scancode])
+        if (!key_held(scancode))
             continue;
         toggle_point(cell.col, cell.row, n);
         wait_key_released(scancode);
@@ -57,13 +59,15 @@ void point_keys(cell_coord cell)
 
 void cell_keys(cell_coord cell)
 {
-    if (key[KEY_T])
+    if (key_held(KEY_T)) {
         play_test();
-    if (key[KEY_0]) {
+        after_dialog();
+    }
+    if (key_held(KEY_0)) {
         toggle_fixed_frame();
         wait_key_released(KEY_0);
     }
-    if (key[KEY_9]) {
+    if (key_held(KEY_9)) {
         toggle_fixed_cell(cell.col, cell.row);
         wait_key_released(KEY_9);
     }
@@ -72,8 +76,10 @@ void cell_keys(cell_coord cell)
 
 void command_keys()
 {
-    if (key[KEY_F1])
+    if (key_held(KEY_F1)) {
         show_editor_help();
+        after_dialog();
+    }
     struct {
         int scancode;
         void (*command)();
@@ -84,7 +90,7 @@ void command_keys()
         {KEY_F7, edit_level_name, true},        {KEY_F8, edit_level_author, true},
     };
     for (const auto& c : commands) {
-        if (!key[c.scancode])
+        if (!key_held(c.scancode))
             continue;
         if (c.wait_first)
             wait_key_released(c.scancode);
@@ -95,7 +101,7 @@ void command_keys()
 
 void step_key(int scancode, void (*step)(int), int by)
 {
-    if (!key[scancode])
+    if (!key_held(scancode))
         return;
     step(by);
     wait_key_released(scancode);
@@ -107,7 +113,7 @@ void value_keys()
     step_key(KEY_DOWN, step_place_mode, 1);
     step_key(KEY_LEFT, step_place_value, -1);
     step_key(KEY_RIGHT, step_place_value, 1);
-    if (key[KEY_SPACE]) {
+    if (key_held(KEY_SPACE)) {
         info_overlay_on = 1 - info_overlay_on;
         wait_key_released(KEY_SPACE);
     }
@@ -124,7 +130,7 @@ void one_pass()
     cell_keys(cell);
     command_keys();
     value_keys();
-    if (mouse_b & 1)
+    if (buttons_held() & 1)
         place_value(cell.col, cell.row);
     // The loop redraws as fast as it can; a millisecond's rest keeps it from
     // taking a whole core.
@@ -171,7 +177,9 @@ int run_level_editor(int tileset_number)
     gui_fg_color = makecol(0, 0, 0);
     editor_reset_level();
     show_mouse(nullptr);
-    while (!key[KEY_ESC])
+    // The click that chose the editor in the menu must not paint a cell.
+    start_screen_input();
+    while (!key_held(KEY_ESC))
         one_pass();
     leave_editor();
     return 0;

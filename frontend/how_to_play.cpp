@@ -8,6 +8,7 @@
 #include "level/point_markers.h"
 #include "level/tileset.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/pages.h"
 #include "shell/sound.h"
 #include "shell/waiting.h"
@@ -257,9 +258,10 @@ void set_help_palette()
 // The next key's or click's action; HELP_NONE while nothing new happened.
 help_action next_action(int& buttons_before)
 {
-    if (keypressed())
-        return help_action_for_key(readkey() >> 8);
-    int buttons = mouse_b;
+    int scancode = 0;
+    if (read_fresh_key(&scancode) >= 0)
+        return help_action_for_key(scancode);
+    int buttons = buttons_held();
     int pressed = buttons & ~buttons_before;
     buttons_before = buttons;
     if (pressed & 1)
@@ -276,8 +278,8 @@ void show_how_to_play()
     // Without its tileset the pages still explain, in words alone.
     load_tileset(nullptr, 1);
     set_help_palette();
-    wait_buttons_released(3);
-    clear_keybuf();
+    // The key or click that opened the pages turns nothing.
+    start_screen_input();
     int page = 0, buttons = 0;
     show_help_page(page);
     while (page >= 0) {

@@ -13,6 +13,7 @@
 #include "level/level_lists.h"
 #include "scores/high_score_screen.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/mod_player.h"
 #include "shell/music.h"
 #include "shell/pages.h"
@@ -210,8 +211,6 @@ void show_list_high_scores()
 // F1 or H: the how-to-play pages, then the menu as it was.
 static void show_help_from_menu()
 {
-    wait_key_released(KEY_F1);
-    wait_key_released(KEY_H);
     show_how_to_play();
     back_to_menu();
 }
@@ -226,6 +225,7 @@ int menu_loop()
     fade_out_frames = -1;
     star_tilt = 100;
     logo_y = 0;
+    start_screen_input();
     for (;;) {
         int hover = draw_menu_frame();
         if (fade_out_frames > -1) {
@@ -235,12 +235,12 @@ int menu_loop()
                 wait_buttons_released(7);
                 return hover;
             }
-        } else if (key[KEY_ESC]) {
+        } else if (key_held(KEY_ESC)) {
             wait_key_released(KEY_ESC);
             return MENU_LEAVE;
-        } else if (key[KEY_F1] || key[KEY_H]) {
+        } else if (key_held(KEY_F1) || key_held(KEY_H)) {
             show_help_from_menu();
-        } else if ((mouse_b & 1) && hover) {
+        } else if ((buttons_held() & 1) && hover) {
             act_on_item(hover);
         }
         if (tick_count.load() == 0)

@@ -9,6 +9,7 @@
 #include "level/level_lists.h"
 #include "shell/common_data.h"
 #include "shell/display.h"
+#include "shell/input_gate.h"
 #include "shell/music.h"
 #include "shell/pages.h"
 #include "shell/preferences.h"
@@ -264,9 +265,10 @@ void options_screen()
     read_list_title(list_title_text);
     pointer_old[0] = pointer_old[1] = pointer_now[0] = pointer_now[1] = 0;
     click_latch = 0;
+    start_screen_input();
     for (;;) {
         draw_options_frame();
-        if (options_input(mouse_b, key[KEY_ESC], mouse_x, mouse_y))
+        if (options_input(buttons_held(), key_held(KEY_ESC), mouse_x, mouse_y))
             break;
         if (tick_count.load() == 0)
             wait_for_tick();

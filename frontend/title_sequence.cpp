@@ -8,6 +8,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/star_field.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/mod_player.h"
 #include "shell/music.h"
 #include "shell/pages.h"
@@ -185,12 +186,12 @@ void draw_title_frame()
 // SPACE, ESC or a click cuts the title short, once it is let go.
 bool title_skipped()
 {
-    if (key[KEY_SPACE] || key[KEY_ESC]) {
+    if (key_held(KEY_SPACE) || key_held(KEY_ESC)) {
         while (key[KEY_SPACE] || key[KEY_ESC])
             yield_cpu();
         return true;
     }
-    if (mouse_b) {
+    if (buttons_held()) {
         wait_buttons_released(7);
         return true;
     }
@@ -199,6 +200,7 @@ bool title_skipped()
 
 void run_title()
 {
+    start_screen_input();
     reset_ticks();
     title_clock = 0;
     fade_level = -1;

@@ -6,6 +6,7 @@
 
 #include "level/level_lists.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/pages.h"
 #include "shell/packed_files.h"
 #include "shell/paths.h"
@@ -101,7 +102,9 @@ void show_ending()
     draw_ending_text(back_page, common_font, lines, count);
     present_page(0);
     play_effect(SFX_FANFARE, 1000);
-    while (mouse_b == 0)
+    // The button that won the last level may still be down.
+    start_screen_input();
+    while (buttons_held() == 0)
         yield_cpu();
     // The high-score table that follows closes on a held button.
     while (mouse_b != 0)

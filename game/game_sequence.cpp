@@ -12,6 +12,7 @@
 #include "scores/high_score_file.h"
 #include "scores/high_score_screen.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/mod_player.h"
 #include "shell/music.h"
 #include "shell/pages.h"
@@ -95,14 +96,14 @@ int choose_start_level()
     present_page(0);
     blit(drawn, back_page, 0, 0, 0, 0, drawn->w, drawn->h);
     present_page(1);
-    wait_buttons_released(1);
+    start_screen_input();
     // The library's arrow takes its colours when it is made: after the
     // palette, so that it is black and white here.
     set_mouse_sprite(nullptr);
     show_mouse(screen);
     int row = -1;
     while (row < 0) {
-        if (mouse_b & 1)
+        if (buttons_held() & 1)
             row = start_row_at(mouse_x, mouse_y, drawn->w, drawn->h, progress, step);
         if (row < 0)
             yield_cpu();

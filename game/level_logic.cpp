@@ -6,6 +6,7 @@
 #include "game/board.h"
 #include "game/palette_fades.h"
 #include "game/path_swapping.h"
+#include "shell/input_gate.h"
 #include "shell/mod_player.h"
 #include "shell/sound.h"
 
@@ -61,7 +62,7 @@ void free_level_state()
 // carried out at the pointer position of the step in which the cooldown ends.
 static void take_click()
 {
-    bool down = (mouse_b & 1) != 0;
+    bool down = (buttons_held() & 1) != 0;
     if (down && click_state == 0)
         click_state = 1;
     else if (!down && click_state == 2)
@@ -115,7 +116,7 @@ int tick_end_timers()
 // F1 toggles once per press, however long it is held.
 static void handle_pause_key()
 {
-    if (!key[KEY_F1]) {
+    if (!key_held(KEY_F1)) {
         pause_key_down = 0;
         return;
     }
@@ -151,7 +152,7 @@ static int end_test()
         play_effect(SFX_LEVEL_WON, 1000);
         return LEVEL_WON;
     }
-    return key[KEY_ESC] ? LEVEL_ABANDONED : LEVEL_GOES_ON;
+    return key_held(KEY_ESC) ? LEVEL_ABANDONED : LEVEL_GOES_ON;
 }
 
 int update_level()
@@ -159,7 +160,7 @@ int update_level()
     frame_mouse_x = mouse_x;
     frame_mouse_y = mouse_y;
     if (!paused) {
-        int steps = key[KEY_A] ? FAST_FORWARD_STEPS : 1;
+        int steps = key_held(KEY_A) ? FAST_FORWARD_STEPS : 1;
         for (int i = 0; i < steps; i++) {
             if (simulation_step() == LEVEL_LOST) {
                 play_effect(SFX_LEVEL_LOST, 1000);

@@ -8,6 +8,7 @@
 #include "level/level_text.h"
 #include "level/tileset.h"
 #include "shell/packed_files.h"
+#include "shell/paths.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ void read_level_texts(std::string_view text)
     pos = level_find_text(text, "LEVELTILESET");
     if (pos >= 0) {
         level_copy_text(text, pos, level_tileset, LEVEL_TEXT_MAX);
-        load_tileset(level_tileset, -1);
+        // Only a plain file in the data folder; any other name (a path
+        // elsewhere, a device, a FIFO that would block) counts as missing.
+        load_tileset(is_plain_data_file(level_tileset) ? level_tileset : nullptr, -1);
     } else {
         load_tileset(nullptr, 1);
     }

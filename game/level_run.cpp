@@ -11,7 +11,9 @@
 #include "game/palette_fades.h"
 #include "level/level_lists.h"
 #include "level/tileset.h"
+#include "shell/atomic_save.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/pages.h"
 #include "shell/paths.h"
 #include "shell/tick.h"
@@ -154,7 +156,8 @@ void show_level_intro(int level_number)
     set_intro_palette();
     present_page(0);
     reset_ticks();
-    while (!intro_finished(tick_count.load(), mouse_b))
+    start_screen_input();
+    while (!intro_finished(tick_count.load(), buttons_held()))
         yield_cpu();
     reset_ticks();
 }
@@ -207,7 +210,9 @@ static void take_screenshot()
 {
     BITMAP* shot = create_sub_bitmap(back_page, 0, 0, PAGE_W, PAGE_H);
     if (shot) {
-        save_bitmap(to_host_path(SCREENSHOT_PATH).text, shot, level_palette);
+        host_path path = to_host_path(SCREENSHOT_PATH);
+        if (!save_bmp_atomically(path.text, shot, level_palette))
+            report_failed_save(path.text);
         destroy_bitmap(shot);
     }
     wait_key_released(KEY_F10);
@@ -225,6 +230,8 @@ static void report_frame_stats(long updates, long frames)
 static int play_level()
 {
     long updates = 0, frames = 0;
+    // The click that ended the intro must not also pick up a path.
+    start_screen_input();
     for (;;) {
         while (tick_count.load() != 0) {
             int result = update_level();
@@ -237,7 +244,7 @@ static int play_level()
         }
         draw_frame();
         frames++;
-        if (key[KEY_F10])
+        if (key_held(KEY_F10))
             take_screenshot();
         // Nothing moves between ticks: sleep rather than draw it again.
         while (tick_count.load() == 0)

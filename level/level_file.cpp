@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "level/level_text.h"
+#include "shell/atomic_save.h"
 #include "shell/paths.h"
 
 board_cell editor_board[BOARD_ROWS][BOARD_COLS];
@@ -96,13 +97,12 @@ bool put_level(FILE* f)
 
 int save_level_file(const char* path)
 {
-    FILE* f = std::fopen(to_host_path(path).text, "wb");
-    if (!f)
-        return -1;
-    bool written = put_level(f);
-    // Buffered lines only reach the disk at close; a failure there counts too.
-    bool closed = std::fclose(f) == 0;
-    return written && closed ? 0 : -1;
+    // Written beside the old file and renamed over it, so that a failed
+    // save leaves the level that was there before.
+    return save_file_atomically(to_host_path(path).text, [](FILE* f, void*) { return put_level(f); },
+                                nullptr)
+               ? 0
+               : -1;
 }
 
 // --- reading ----------------------------------------------------------------
@@ -126,8 +126,9 @@ int read_editor_level(std::string_view text)
     copy_if_present(text, "LEVELAUTHOR", editor_level_author, LEVEL_TEXT_MAX);
     copy_if_present(text, "LEVELNAME", editor_level_name, LEVEL_TEXT_MAX);
     copy_if_present(text, "LEVELTILESET", editor_tileset_name, LEVEL_TEXT_MAX);
-    // Without LEVELTILESET the editor keeps the tileset it has loaded.
-    if (editor_tileset_name[0] && editor_level_tileset_loader)
+    // Without LEVELTILESET the editor keeps the tileset it has loaded, and
+    // so it does for a name the game would not open (see is_plain_data_file).
+    if (editor_tileset_name[0] && editor_level_tileset_loader && is_plain_data_file(editor_tileset_name))
         editor_level_tileset_loader(editor_tileset_name, -1);
     copy_if_present(text, "BARRELSPEED", editor_speed_text, EDITOR_SPEED_TEXT_MAX);
     return level_read_board(text, editor_points, editor_board);

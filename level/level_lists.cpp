@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/packed_files.h"
+#include "shell/paths.h"
 #include "shell/text_file.h"
 
 char level_catalogue[CATALOGUE_ENTRIES][CATALOGUE_NAME_MAX + 1];
@@ -74,6 +75,16 @@ const char* list_path_prefix()
     return prefix;
 }
 
+bool current_list_usable()
+{
+    char datafile[sizeof "KDATA\\#" + CATALOGUE_NAME_MAX];
+    std::snprintf(datafile, sizeof datafile, "%s", list_path_prefix());
+    size_t length = std::strlen(datafile);
+    if (length > 0)
+        datafile[length - 1] = 0;  // the "#"
+    return is_plain_data_file(datafile);
+}
+
 // Offset of the field that follows the one at pos, one byte past its
 // separator (strict) or past the whole run of separators (spaced).
 static int field_after(const char* line, int pos, bool skip_run)
@@ -114,7 +125,9 @@ int read_control_record(control_record* record)
     std::memset(record->buffer, 0, sizeof record->buffer);
     char path[sizeof "KDATA\\#CONTROL" + CATALOGUE_NAME_MAX];
     std::snprintf(path, sizeof path, "%s%s", list_path_prefix(), "CONTROL");
-    PACKFILE* f = open_maybe_encrypted(path);
+    // An entry that names anything but a plain file in the data folder
+    // counts as missing: the list cannot be played, nor its table written.
+    PACKFILE* f = current_list_usable() ? open_maybe_encrypted(path) : nullptr;
     if (!f) {
         split_control_record(record);
         return -1;

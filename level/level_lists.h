@@ -31,6 +31,11 @@ int next_level_list();
 // One static buffer that each call overwrites.
 const char* list_path_prefix();
 
+// Whether the current list's datafile is a plain file directly inside the
+// data folder. An entry such as "../OUT/X.DAT", a folder or a FIFO is not,
+// and counts as a missing list.
+bool current_list_usable();
+
 // The first line of a list's CONTROL object: count, progress step, title.
 struct control_record {
     // The first 256 bytes of the object with its first two spaces and every

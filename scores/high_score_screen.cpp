@@ -6,8 +6,8 @@
 
 #include "scores/high_score_file.h"
 #include "shell/common_data.h"
+#include "shell/input_gate.h"
 #include "shell/pages.h"
-#include "shell/paths.h"
 #include "shell/sound.h"
 #include "shell/waiting.h"
 
@@ -26,13 +26,21 @@ enum {
     ROW_TOP = 94,
     ROW_HEIGHT = 30,
     MESSAGE_Y = 400,
+    SAVE_ERROR_Y = 440,
 };
 
+// The next key typed on this screen, in name entry's form: scan code in the
+// high byte, the Latin-1 character in the low byte (0 for a character
+// outside Latin-1, which name entry then ignores).
 static int wait_for_key()
 {
-    while (!keypressed())
-        yield_cpu();
-    return readkey();
+    for (;;) {
+        int scancode = 0;
+        int c = read_fresh_key(&scancode);
+        if (c >= 0)
+            return scancode << 8 | (c <= 0xff ? c : 0);
+        yield_cpu_briefly();
+    }
 }
 
 static int (*name_key_source)() = wait_for_key;
@@ -96,6 +104,22 @@ static void draw_shifted(const char* text, int x, int y, int offset)
     shift_text_colours(back_page, x, y, text_length(common_font, text), ROW_HEIGHT, offset);
 }
 
+// Names are kept in the file's one-byte form (Latin-1); the library draws
+// text in its own encoding.
+struct display_name {
+    char text[HIGH_SCORE_NAME_SIZE * 4];
+};
+
+static display_name name_for_display(const char* name)
+{
+    display_name d;
+    // uconvert hands back the text itself when nothing needs converting.
+    const char* shown = uconvert(name, U_ASCII, d.text, U_CURRENT, sizeof d.text);
+    if (shown != d.text)
+        std::snprintf(d.text, sizeof d.text, "%s", shown);
+    return d;
+}
+
 static void draw_table_row(int j)
 {
     const high_score_entry& e = high_score_table[j];
@@ -103,7 +127,7 @@ static void draw_table_row(int j)
     char text[16];
     std::snprintf(text, sizeof text, "%d", j + 1);
     draw_shifted(text, 42, y, SHIFT_HEADING);
-    draw_shifted(e.name, 96, y, GLYPH_FIRST - (BAND_FIRST_NAME + 8 * j));
+    draw_shifted(name_for_display(e.name).text, 96, y, GLYPH_FIRST - (BAND_FIRST_NAME + 8 * j));
     std::snprintf(text, sizeof text, "%d", e.score);
     draw_shifted(text, 440, y, SHIFT_GREY);
     if (e.level == HIGH_SCORE_LIST_DONE)
@@ -147,14 +171,18 @@ void draw_high_score_table()
 
 // The line under the table: drawn, shown, and drawn again on the page that
 // comes next, so that both pages hold it.
-static void show_message(const char* text)
+static void show_message_at(const char* text, int y)
 {
     for (int page = 0; page < 2; page++) {
-        textout_centre_ex(back_page, common_font, text, back_page->w / 2, MESSAGE_Y,
-                          makecol(255, 255, 255), -1);
+        textout_centre_ex(back_page, common_font, text, back_page->w / 2, y, makecol(255, 255, 255), -1);
         if (page == 0)
             present_page(0);
     }
+}
+
+static void show_message(const char* text)
+{
+    show_message_at(text, MESSAGE_Y);
 }
 
 name_key_result apply_name_key(char* name, int key)
@@ -172,7 +200,9 @@ name_key_result apply_name_key(char* name, int key)
         name[length - 1] = 0;
         return NAME_KEY_ERASED;
     }
-    if (c < 32 || c > 127 || length >= HIGH_SCORE_NAME_MAX)
+    // Printable Latin-1 only: not Delete (127), not the C1 controls.
+    bool printable = (c >= 32 && c < 127) || c >= 160;
+    if (!printable || length >= HIGH_SCORE_NAME_MAX)
         return NAME_KEY_IGNORED;
     name[length] = static_cast<char>(c);
     name[length + 1] = 0;
@@ -188,7 +218,7 @@ static void draw_entry_step(name_key_result step, const char* name, int y0)
             rect(back_page, 92, y0 + 90, 420, y0 + 116, 0);
         if (step == NAME_KEY_ERASED)
             rectfill(back_page, 93, y0 + 91, 419, y0 + 114, 0);
-        textout_ex(back_page, common_font, name, 96, y0 + 94, white, 0);
+        textout_ex(back_page, common_font, name_for_display(name).text, 96, y0 + 94, white, 0);
         if (page == 0)
             present_page(0);
     }
@@ -202,7 +232,9 @@ void enter_high_score_name(int row)
         if (page == 0)
             present_page(0);
     }
-    clear_keybuf();
+    // Keys held from the game (the A of fast forward, the ESC that ended
+    // it) type nothing; each key types one character per press.
+    start_screen_input();
     char* name = high_score_table[row].name;
     name[0] = 0;
     while (std::strlen(name) < HIGH_SCORE_NAME_MAX) {
@@ -219,37 +251,18 @@ void enter_high_score_name(int row)
 
 static bool closing_input_held()
 {
-    return key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER] || (mouse_b & 1);
-}
-
-// Reads the list's table; false when the file is there but refused.
-static bool load_table(const char* file_name)
-{
-    FILE* file = std::fopen(to_host_path(file_name).text, "rb");
-    if (!file) {
-        reset_high_scores();
-        return true;
-    }
-    int valid = read_high_score_file(file);
-    std::fclose(file);
-    return valid == 0;
-}
-
-static void save_table(const char* file_name)
-{
-    FILE* file = std::fopen(to_host_path(file_name).text, "wb");
-    if (!file)
-        return;
-    write_high_score_file(file);
-    std::fclose(file);
+    return key_held(KEY_ESC) || key_held(KEY_SPACE) || key_held(KEY_ENTER) || (buttons_held() & 1);
 }
 
 void show_high_scores(const char* prefix, int score, int level)
 {
     char file_name[HIGH_SCORE_PATH_MAX];
-    high_score_file_name(prefix, file_name, sizeof file_name);
-    if (read_score_title() != 0 || !load_table(file_name))
+    if (high_score_file_name(prefix, file_name, sizeof file_name) != 0 || read_score_title() != 0)
         return;
+    // The ESC that abandoned the level or the click that closed the ending
+    // may still be held: it must not close this table as it opens.
+    start_screen_input();
+    load_high_score_table(file_name);
     int place = high_score_place(score);
     if (place >= 0) {
         insert_high_score(place, score, level);
@@ -259,7 +272,8 @@ void show_high_scores(const char* prefix, int score, int level)
         enter_high_score_name(place);
         // Saved as soon as the name is in, not after the last key: a player
         // who closes the window on the finished table keeps the entry.
-        save_table(file_name);
+        if (save_high_score_table(file_name) != 0)
+            show_message_at("Your entry could not be saved", SAVE_ERROR_Y);
     } else {
         draw_high_score_table();
         if (level > 0) {
@@ -271,6 +285,6 @@ void show_high_scores(const char* prefix, int score, int level)
     while (!closing_input_held())
         yield_cpu();
     // The menu behind reads the same keys: let go of them first.
-    while (closing_input_held())
+    while (key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER] || (mouse_b & 1))
         yield_cpu();
 }

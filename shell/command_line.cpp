@@ -52,7 +52,7 @@ command_line parse_command_line(int argc, char** argv)
     return c;
 }
 
-void print_usage(FILE* out)
+void print_usage(FILE* out, const char* data_folder)
 {
     std::fprintf(out,
                  "Usage: kegton [-fliptype3|-fliptype4] [OPTION]...\n"
@@ -69,5 +69,8 @@ void print_usage(FILE* out)
                  "\n"
                  "F11 or Alt+Enter switches between window and fullscreen on every screen.\n"
                  "The window, fullscreen and scale chosen here are kept for the next start.\n"
-                 "The game reads and writes its data in the folder KDATA where it is started.\n");
+                 "The game reads and writes its data in the folder KDATA where it is started,\n"
+                 "or, when there is none, in the player's own folder ($XDG_DATA_HOME/kegton).\n");
+    if (data_folder)
+        std::fprintf(out, "Data folder in use: %s/KDATA\n", data_folder);
 }

@@ -16,5 +16,6 @@ struct command_line {
 
 command_line parse_command_line(int argc, char** argv);
 
-// The text --help prints.
-void print_usage(FILE* out);
+// The text --help prints; data_folder, when known, is the folder whose KDATA
+// the game uses.
+void print_usage(FILE* out, const char* data_folder);

@@ -674,11 +674,26 @@ static void install_hooks()
     hooked = true;
 }
 
+// The class names the window as the desktop entry does (StartupWMClass),
+// so that docks and task lists show the running game under its launcher.
+// The library names only its inner window; window managers read the outer
+// one, before it is shown.
+static void name_window_class()
+{
+    char name[] = "kegton", group[] = "Kegton";
+    XClassHint hint{name, group};
+    XLOCK();
+    if (_xwin.wm_window != None)
+        XSetClassHint(_xwin.display, _xwin.wm_window, &hint);
+    XUNLOCK();
+}
+
 int open_game_display()
 {
     set_window_title("Kegton");
     if (!system_driver || system_driver->id != SYSTEM_XWINDOWS)
         return set_gfx_mode(GFX_AUTODETECT, page_w, page_h, 0, 960);
+    name_window_class();
     if (set_gfx_mode(GFX_XWINDOWS, page_w, page_h, 0, 960) != 0)
         return -1;
     _xwin_lock(nullptr);

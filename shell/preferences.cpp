@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "level/level_lists.h"
+#include "shell/atomic_save.h"
 #include "shell/display.h"
 #include "shell/pages.h"
 #include "shell/paths.h"
@@ -196,9 +197,7 @@ void save_preferences()
     for (const setting& s : display_settings)
         append(&b, "%s=%d\r\n", s.key, *s.value);
 
-    FILE* f = std::fopen(to_host_path(prefs_path).text, "wb");
-    if (!f)
-        return;
-    std::fwrite(b.text, 1, b.used, f);
-    std::fclose(f);
+    host_path path = to_host_path(prefs_path);
+    if (!save_bytes_atomically(path.text, b.text, b.used))
+        report_failed_save(path.text);
 }

@@ -16,6 +16,7 @@
 #include "level/level_lists.h"
 #include "shell/command_line.h"
 #include "shell/common_data.h"
+#include "shell/data_folder.h"
 #include "shell/display.h"
 #include "shell/leaving.h"
 #include "shell/mod_player.h"
@@ -128,18 +129,19 @@ static void apply_display_options(const command_line& c)
 int run_program(int argc, char** argv)
 {
     command_line options = parse_command_line(argc, argv);
-    if (options.help) {
-        print_usage(stdout);
-        return 0;
-    }
     if (options.version) {
         std::printf("kegton %s\n", KEGTON_VERSION);
         return 0;
     }
     if (options.error) {
         std::fprintf(stderr, "kegton: cannot use the option %s\n", options.error);
-        print_usage(stderr);
+        print_usage(stderr, nullptr);
         return 2;
+    }
+    enter_data_folder();
+    if (options.help) {
+        print_usage(stdout, data_folder_in_use());
+        return 0;
     }
     if (access(to_host_path(common_datafile_path).text, R_OK) != 0)
         return report_missing_data("cannot find");

@@ -17,6 +17,12 @@ void yield_cpu()
         rest(1);
 }
 
+void yield_cpu_briefly()
+{
+    check_leave_request();
+    rest(1);
+}
+
 void wait_for_tick()
 {
     int32_t seen = tick_count.load();

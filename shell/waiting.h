@@ -7,6 +7,11 @@
 // body of every wait loop.
 void yield_cpu();
 
+// Sleep about a millisecond: for the one wait that must tell a key's release
+// from its next press (name entry, where a fast double letter leaves the
+// key up for only some 30 ms).
+void yield_cpu_briefly();
+
 // Wait until the tick counter changes (a new tick has arrived).
 void wait_for_tick();
 

@@ -9,6 +9,9 @@ packages=(
     build-essential cmake pkg-config     # compiler and build
     liballegro4-dev                      # the game library and its dat tool
     libxmp-dev                           # tracker-module music
+    zlib1g-dev                           # the icon's PNG files
+    dpkg-dev                             # the Debian package's library dependencies
+    desktop-file-utils appstream man-db  # checking the desktop entry, metadata and manual pages
     libgtest-dev libbenchmark-dev        # unit tests and benchmarks
     xvfb xdotool x11-apps x11-utils      # end-to-end tests: display, input, screenshots
     imagemagick                          # reading screenshots

@@ -7,18 +7,9 @@
 # "Mr Enterkey" when Enter is pressed at once.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
-shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
 
 e2e_setup
-# The end point allows 6 seconds for its first barrel; the start point would
-# release one only after a minute.
-level_variant "$shipped" "$E2E_TMP/timeout.kgt" \
-    'START0=X3,Y4,F3600,D400,B3,A8,;' 'END4=X3,Y12,F360,D700,B3,A1,;'
-scratch_list TIMEOUT '1 1 Timeout Trials\r\n' "$E2E_TMP/timeout.kgt"
-# A table of negative scores: the game's 0 qualifies for the top row.
-rows=()
-for i in 1 2 3 4 5 6 7 8 9 10; do rows+=("Low$i -${i}00 1"); done
-scratch_scores TIMEOUT 'Timeout Trials' "${rows[@]}"
+timeout_list_with_low_scores
 export KEGTON_START=game
 
 saturation() {

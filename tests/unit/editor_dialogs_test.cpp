@@ -23,7 +23,7 @@ DIALOG& side(int k, int s)
 
 TEST(editor_properties, table_records_are_where_the_layout_puts_them)
 {
-    EXPECT_EQ(level_properties_dialog[1].proc, d_button_proc);
+    EXPECT_EQ(level_properties_dialog[1].key, 'o');
     EXPECT_EQ(level_properties_dialog[1].flags, D_EXIT);
     EXPECT_STREQ(static_cast<const char*>(level_properties_dialog[12].dp), "END2");
     EXPECT_EQ(level_properties_dialog[41].d1, 6);

@@ -1,13 +1,16 @@
-// The editor's tileset loader and the search for the data folder's name in
-// a chosen path.
+// The editor's tileset loader and the name a chosen file is recorded by.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "editor/editor_files.h"
 #include "editor/editor_tileset.h"
 #include "shell/common_data.h"
+#include "tests/unit/scratch_kdata.h"
 #include "tests/unit/test_datafile.h"
 
 namespace {
@@ -93,35 +96,53 @@ TEST_F(editor_tileset, a_font_is_used_until_the_tileset_goes)
     EXPECT_EQ(common_font, before);
 }
 
-TEST(editor_data_folder, found_from_the_folder_name_on)
+TEST(editor_data_folder, chosen_files_are_recorded_only_inside_the_game_folder)
 {
+    scratch_kdata scratch;
+    mkdir("OTHER", 0755);
+    mkdir("OTHER/KDATA", 0755);
+    mkdir("KDATA/SUB", 0755);
+    std::string here = scratch.root;
     struct {
-        const char* path;
-        bool any_case;
-        int offset;
+        std::string chosen;  // host form, as the file selector returns it
+        const char* recorded;
     } cases[] = {
-        {"KDATA\\LEVEL.KGT", false, 0},
-        {"\\home\\me\\game\\KDATA\\LEVSET01.DAT", false, 14},
-        {"\\home\\me\\game\\kdata\\LEVSET01.DAT", false, -1},
-        {"\\home\\me\\game\\kdata\\X.KGT", true, 14},
-        {"C:\\Kdata\\X.KGT", true, 3},
-        {"\\tmp\\X.KGT", true, -1},
-        {"KDATA", true, -1},                  // the separator belongs to the name
-        {"ab\x01KDATA\\X.KGT", true, -1},     // the text ends at a control byte
-        {"ab\xc3KDATA\\X.KGT", true, -1},     // ... or at a byte from 0x80 up
+        {"KDATA/LEVSET02.DAT", "KDATA\\LEVSET02.DAT"},
+        {here + "/KDATA/NEW.KGT", "KDATA\\NEW.KGT"},
+        {here + "/KDATA/../KDATA/NEW.KGT", "KDATA\\NEW.KGT"},
+        // Another folder that happens to be called KDATA is not the game's.
+        {here + "/OTHER/KDATA/NEW.KGT", nullptr},
+        {here + "/KDATA/SUB/NEW.KGT", nullptr},
+        {here + "/NOWHERE/NEW.KGT", nullptr},
+        {"/tmp/NEW.KGT", nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(recorded_path_offset(c.path, c.any_case), c.offset);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        char dos[1024];
+        std::snprintf(dos, sizeof dos, "%s", c.chosen.c_str());
+        path_to_dos_form(dos);
+        char recorded[256] = "unchanged";
+        EXPECT_EQ(data_folder_name_for(dos, recorded, sizeof recorded), c.recorded != nullptr);
+        if (c.recorded) {
+            EXPECT_STREQ(recorded, c.recorded);
+        }
     }
 }
 
-TEST(editor_data_folder, chosen_host_paths_take_the_dos_form)
+TEST(editor_data_folder, a_game_folder_with_non_ascii_characters_is_found)
 {
-    char path[] = "/tmp/work/KDATA/NEW.KGT";
-    path_to_dos_form(path);
-    EXPECT_STREQ(path, "\\tmp\\work\\KDATA\\NEW.KGT");
-    EXPECT_EQ(recorded_path_offset(path, true), 10);
+    scratch_kdata scratch;
+    std::string outer = scratch.root + "/Spi\xc3\xa9" "le \xc3\xbc" "ber";
+    mkdir(outer.c_str(), 0755);
+    mkdir((outer + "/KDATA").c_str(), 0755);
+    ASSERT_EQ(chdir(outer.c_str()), 0);
+    char dos[1024];
+    std::snprintf(dos, sizeof dos, "%s/KDATA/LEVEL.KGT", outer.c_str());
+    path_to_dos_form(dos);
+    char recorded[256];
+    EXPECT_TRUE(data_folder_name_for(dos, recorded, sizeof recorded));
+    EXPECT_STREQ(recorded, "KDATA\\LEVEL.KGT");
+    ASSERT_EQ(chdir(scratch.root.c_str()), 0);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(HighScoreFile, EntriesOutOfRangeAreIgnoredAndLongNamesCut)
     std::string body = "version=1\r\nlevels=x\r\n"
                        "entry=10\r\nTen\r\n1\r\n1\r\n"
                        "entry=-1\r\nMinus\r\n2\r\n2\r\n"
-                       "entry=4\r\n\r\n\r\nabcdefghijklmnopqrstuvwxyz0123456789\r\n\r\n44\r\n4\r\n";
+                       "entry=4\r\nabcdefghijklmnopqrstuvwxyz0123456789\r\n\r\n44\r\n4\r\n";
     EXPECT_EQ(read_text(with_check(body)), 0);
     EXPECT_STREQ(high_score_table[4].name, "abcdefghijklmnopqrstuvwxyz01234");
     EXPECT_EQ(high_score_table[4].score, 44);
@@ -225,6 +225,52 @@ TEST_F(HighScoreFile, Ranking)
     EXPECT_EQ(high_score_table[9].score, 150);
 }
 
+TEST_F(HighScoreFile, CheckCoversTheWholeFile)
+{
+    std::string valid = with_check(written_table().substr(0, written_table().find("checksum=")));
+    ASSERT_EQ(read_text(valid), 0);
+    const struct {
+        const char* what;
+        std::string text;
+    } refused[] = {
+        {"a forged row behind the check", valid + "entry=0\r\nForger\r\n999999\r\n1\r\n"},
+        {"a second, matching check behind the first",
+         "checksum=1\r\n" + valid},
+        {"any text behind the check", valid + "x"},
+        {"more than the reader can hold", valid + std::string(5000, '\n')},
+    };
+    for (const auto& c : refused) {
+        reset_high_scores();
+        EXPECT_EQ(read_text(c.text), -1) << c.what;
+        EXPECT_STRNE(high_score_table[0].name, "Forger") << c.what;
+    }
+    EXPECT_EQ(read_text(valid + "\r\n\n"), 0) << "trailing line breaks are harmless";
+}
+
+TEST_F(HighScoreFile, EmptyAndLatin1NamesReadBackAsWritten)
+{
+    scramble_table();
+    reset_high_scores();
+    high_score_table[2].name[0] = 0;
+    std::strcpy(high_score_table[5].name, "Jos\xe9 M\xfcller \xc6\xf8");
+    high_score_entry expected[HIGH_SCORE_ROWS];
+    std::memcpy(expected, high_score_table, sizeof expected);
+    std::string text = written_table();
+    EXPECT_NE(text.find("entry=2\r\n\r\n800\r\n"), std::string::npos);
+    std::string lf_body = text.substr(0, text.find("checksum="));
+    for (size_t at; (at = lf_body.find("\r\n")) != std::string::npos;)
+        lf_body.erase(at, 1);
+    for (const std::string& t : {text, with_check(lf_body, "\n")}) {
+        scramble_table();
+        EXPECT_EQ(read_text(t), 0) << t;
+        expect_same_table(expected);
+    }
+    // The accented letters are covered by the check like any other.
+    size_t at = text.find('\xe9');
+    text[at] = '\xe8';
+    EXPECT_EQ(read_text(text), -1);
+}
+
 TEST(HighScoreFileName, ReplacesExtensionAndHash)
 {
     const struct {
@@ -233,12 +279,19 @@ TEST(HighScoreFileName, ReplacesExtensionAndHash)
     } cases[] = {
         {"KDATA\\DEFLEVS.DAT#", "KDATA\\DEFLEVS.HIS"},
         {"KDATA\\MYLIST.DAT#", "KDATA\\MYLIST.HIS"},
-        {"AB#", "HIS"},
+        {"KDATA\\LIST#", "KDATA\\LHIS"},
+        // Too short to lose three characters: the name stays whole rather
+        // than becoming "KDATAHIS" beside the folder.
+        {"KDATA\\AB#", "KDATA\\AB.HIS"},
+        {"KDATA\\ABC#", "KDATA\\ABC.HIS"},
+        {"KDATA\\#", nullptr},
+        {"", nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
         char name[HIGH_SCORE_PATH_MAX];
-        high_score_file_name(c.prefix, name, sizeof name);
-        EXPECT_STREQ(name, c.name);
+        EXPECT_EQ(high_score_file_name(c.prefix, name, sizeof name), c.name ? 0 : -1);
+        EXPECT_STREQ(name, c.name ? c.name : "");
     }
 }
 
@@ -265,8 +318,13 @@ TEST_F(HighScoreFile, BestScoreForList)
     std::fseek(f, 11, SEEK_SET);
     std::fputc('L', f);   // "levels" -> "Levels": ignored key, but the check fails
     std::fclose(f);
-    EXPECT_EQ(best_score_for_list(prefix), 1000000) << "refused file";
-    std::remove(host.c_str());
+    std::string aside = host + ".BAD";
+    std::remove(aside.c_str());
+    EXPECT_EQ(best_score_for_list(prefix), 1000) << "a refused file is set aside: default table";
+    EXPECT_STREQ(high_score_table[0].name, "Kegton");
+    EXPECT_NE(std::fopen(aside.c_str(), "rb"), nullptr) << "kept for a look";
+    EXPECT_EQ(std::fopen(host.c_str(), "rb"), nullptr) << "out of the way of the next save";
+    std::remove(aside.c_str());
 }
 
 }  // namespace

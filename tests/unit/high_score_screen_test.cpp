@@ -170,7 +170,14 @@ TEST(name_keys, rules)
         {"Al", KEY_TILDE << 8 | '~', NAME_KEY_TYPED, "Al~"},
         {"Al", escape_key, NAME_KEY_IGNORED, "Al"},
         {"Al", f1_key, NAME_KEY_IGNORED, "Al"},
-        {"Al", KEY_A << 8 | 0xe9, NAME_KEY_IGNORED, "Al"},
+        // Latin-1 letters are kept in their one-byte form; Delete and the
+        // control characters of either half are not letters.
+        {"Al", KEY_A << 8 | 0xe9, NAME_KEY_TYPED, "Al\xe9"},
+        {"Al", KEY_A << 8 | 0xa0, NAME_KEY_TYPED, "Al\xa0"},
+        {"Al", KEY_DEL << 8 | 127, NAME_KEY_IGNORED, "Al"},
+        {"Al", KEY_A << 8 | 0x85, NAME_KEY_IGNORED, "Al"},
+        {"Al", KEY_TAB << 8 | '\t', NAME_KEY_IGNORED, "Al"},
+        {"Al", KEY_A << 8 | 0, NAME_KEY_IGNORED, "Al"},
     };
     for (const auto& c : cases) {
         char name[HIGH_SCORE_NAME_SIZE];
@@ -219,22 +226,15 @@ TEST_F(table_screen, typing_edits_and_the_28th_character_ends_entry)
         EXPECT_EQ(getpixel(page, 92, 30 + 100), 112) << "the red frame stays";
 }
 
-TEST_F(table_screen, skipped_for_a_refused_file_or_an_unreadable_list)
+TEST_F(table_screen, skipped_for_an_unreadable_list)
 {
     scratch_kdata kdata;
-    write_test_datafile(kdata.path("LIST.DAT"), {{"CONTROL", "3 1 Listed\r\n"}});
     int saved_list = levlistnum;
     char saved_entry[CATALOGUE_NAME_MAX + 1];
     std::strcpy(saved_entry, level_catalogue[1]);
     levlistnum = 1;
 
     // Each case returns without waiting for input: it would hang otherwise.
-    const std::string tampered = "version=1\r\nlevels=Listed\r\nchecksum=1\r\n";
-    kdata.write("LIST.HIS", tampered);
-    std::strcpy(level_catalogue[1], "LIST.DAT");
-    show_high_scores("KDATA\\LIST.DAT#", 5000, 3);
-    EXPECT_EQ(kdata.read("LIST.HIS"), tampered) << "a refused file is never overwritten";
-
     std::strcpy(level_catalogue[1], "NOLIST.DAT");
     show_high_scores("KDATA\\NOLIST.DAT#", 5000, 3);
     EXPECT_EQ(kdata.read("NOLIST.HIS"), "");

@@ -145,9 +145,17 @@ TEST_F(editor_file, hands_a_named_tileset_to_the_editor)
     ASSERT_EQ(load_editor_text(fixture_level("LEVELNAME=Plain\r\n")), 0);
     EXPECT_EQ(asked, "");
     EXPECT_STREQ(editor_tileset_name, "");
-    ASSERT_EQ(load_editor_text(fixture_level("LEVELTILESET=KDATA\\LEVSET02.DAT\r\n")), 0);
-    EXPECT_EQ(asked, "KDATA\\LEVSET02.DAT");
+    ASSERT_EQ(load_editor_text(fixture_level("LEVELTILESET=KDATA\\LEVSET01.DAT\r\n")), 0);
+    EXPECT_EQ(asked, "KDATA\\LEVSET01.DAT");
     EXPECT_EQ(asked_number, -1);
+    // A name the game would not open is not opened here either; the level
+    // keeps it, so that saving does not lose it silently.
+    for (const char* name : {"KDATA\\..\\KDATA\\LEVSET01.DAT", "\\dev\\zero", "KDATA\\NOSUCH.DAT", "KDATA"}) {
+        asked.clear();
+        ASSERT_EQ(load_editor_text(fixture_level(std::string("LEVELTILESET=") + name + "\r\n")), 0);
+        EXPECT_EQ(asked, "") << name;
+        EXPECT_STREQ(editor_tileset_name, name);
+    }
 }
 
 TEST_F(editor_file, editor_reader_differences)

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 #include "build_config.h"
 #include "level/level_lists.h"
@@ -170,6 +171,47 @@ TEST(control_record, read_from_plain_and_encrypted_lists)
         char title[256] = "unchanged";
         EXPECT_EQ(read_control_title(title, sizeof title), r.result) << r.list;
         EXPECT_STREQ(title, r.title) << r.list;
+    }
+}
+
+// A catalogue entry names a plain file directly in KDATA, or the list counts
+// as missing: nothing is opened (a FIFO would block the game for good) and
+// no high-score file is written beside it.
+TEST(control_record, entries_that_leave_the_data_folder_count_as_missing)
+{
+    scratch_kdata dir;
+    mkdir("OUT", 0755);
+    mkdir("KDATA/SUB", 0755);
+    const std::string record = "3 1 Escaped\r\n";
+    write_test_datafile("OUT/X.DAT", {{"CONTROL", record}});
+    write_test_datafile(dir.path("SUB/X.DAT"), {{"CONTROL", record}});
+    write_test_datafile(dir.path("AB"), {{"CONTROL", record}});
+    write_test_datafile(dir.path("PLAIN.DAT"), {{"CONTROL", record}});
+    std::string absolute = dir.root + "/OUT/X.DAT";
+    mkfifo("KDATA/PIPE.DAT", 0644);
+    const struct {
+        std::string entry;
+        bool usable;
+    } cases[] = {
+        {"PLAIN.DAT", true},
+        {"AB", true},  // short, but a plain file; its table is AB.HIS (see high_score_file_name)
+        {"../OUT/X.DAT", false},
+        {"..\\OUT\\X.DAT", false},
+        {absolute, false},
+        {"SUB\\X.DAT", false},
+        {"SUB/X.DAT", false},
+        {"SUB", false},
+        {"PIPE.DAT", false},
+        {"NOSUCH.DAT", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        set_catalogue({"Default", c.entry.c_str()});
+        levlistnum = 1;
+        EXPECT_EQ(current_list_usable(), c.usable);
+        std::strcpy(list_title, "unchanged");
+        EXPECT_EQ(load_list_control(), c.usable ? 0 : -1);
+        EXPECT_STREQ(list_title, c.usable ? "Escaped" : "unchanged");
     }
 }
 

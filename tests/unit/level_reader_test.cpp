@@ -2,6 +2,8 @@
 // and where it finds the text (plain file, datafile object, encrypted list).
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 
@@ -284,6 +286,25 @@ TEST_F(game_reader, named_tileset_is_loaded_by_its_path)
     ASSERT_EQ(read_game_level(fixture_level("LEVELTILESET=KDATA\\NOSUCHSET.DAT\r\n")), 0);
     EXPECT_EQ(tileset_datafile, nullptr);
     EXPECT_EQ(back_sprite[0], nullptr);
+}
+
+// Only a plain file directly in KDATA: the same tileset reached any other
+// way, a device or a FIFO (which would block the set-up for good) counts as
+// missing.
+TEST_F(game_reader, tileset_names_that_leave_the_data_folder_count_as_missing)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    std::string absolute = std::string(cwd) + "/KDATA/LEVSET01.DAT";
+    mkfifo("KDATA/UNITFIFO.DAT", 0644);
+    for (std::string name : {std::string("KDATA\\..\\KDATA\\LEVSET01.DAT"), std::string("..\\KDATA\\LEVSET01.DAT"),
+                             absolute, std::string("KDATA/SUB/../LEVSET01.DAT"), std::string("KDATA\\UNITFIFO.DAT"),
+                             std::string("\\dev\\zero"), std::string("KDATA\\")}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(read_game_level(fixture_level("LEVELTILESET=" + name + "\r\n")), 0);
+        EXPECT_EQ(tileset_datafile, nullptr);
+    }
+    std::remove("KDATA/UNITFIFO.DAT");
 }
 
 }  // namespace

@@ -81,10 +81,16 @@ TEST_F(level_run, a_level_runs_until_esc_and_f10_saves_the_back_page_meanwhile)
     std::remove("KTNSS3.BMP");
     FONT* font_before = common_font;
     score = 0;
-    key[KEY_F10] = 1;
+    key[KEY_F10] = 0;
     key[KEY_ESC] = 0;
-    // The player lets go of F10 once the picture is saved, then abandons.
+    // Once the level is under way the player presses F10, lets go of it
+    // once the picture is saved, then abandons. (A key held since before
+    // the level would be ignored until let go.)
     std::thread player([] {
+        for (int i = 0; i < 20000 && !board_picture; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        key[KEY_F10] = 1;
         for (int i = 0; i < 20000 && !exists("KTNSS3.BMP"); i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

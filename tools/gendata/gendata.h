@@ -16,6 +16,8 @@ extern std::string data_source_root;
 // The first tileset, KDATA\LEVSET01.DAT.
 int make_levset(const std::string& dir);
 int make_music(const std::string& dir);
+// The desktop icon in every usual size (PNG files, not a datafile).
+int make_icon(const std::string& dir);
 
 // The ten sample objects 23..32 of the common datafile, in index order.
 void add_sound_effects(manifest& m);

@@ -19,6 +19,7 @@ static const generator generators[] = {
     {"kegton2", make_second_list},
     {"levset", make_levset},
     {"music", make_music},
+    {"icon", make_icon},
 };
 
 int main(int argc, char** argv)
