@@ -10,6 +10,14 @@
 #include "shell/pages.h"
 #include "shell/text_file.h"
 
+// The fields hold times and counts: only digits may be typed into them.
+int d_digits_edit_proc(int msg, DIALOG* d, int c)
+{
+    if (msg == MSG_UCHAR && c >= ' ' && (c < '0' || c > '9'))
+        return D_USED_CHAR;
+    return d_edit_proc(msg, d, c);
+}
+
 namespace {
 
 enum {
@@ -21,8 +29,15 @@ enum {
     FIRST_FIELD = 41,
     FIRST_SIDE_BUTTON = 66,
     PROPERTIES_OK = 1,
+    PROPERTIES_CANCEL = 114,
     TEXT_OK = 2,
     TEXT_FIELD = 4,
+    // The properties dialog's own space, wider than the text dialogs' to
+    // give the sides named buttons.
+    PROPERTIES_W = 436,
+    PROPERTIES_H = 208,
+    SIDES_X = 280,
+    SIDE_PITCH = 24,
 };
 
 // F, D and B texts of each point.
@@ -47,18 +62,17 @@ int ok_button_proc(int msg, DIALOG* d, int c)
     {d_box_proc, 76, 37 + 16 * (k), 64, 12, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  \
     {d_box_proc, 144, 37 + 16 * (k), 64, 12, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr}, \
     {d_box_proc, 212, 37 + 16 * (k), 32, 12, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr}
-#define ROW_FIELDS(k)                                                                                 \
-    {d_edit_proc, 78, 40 + 16 * (k), 58, 8, 0, 0, 0, 0, 6, 0, field_texts[k][0], nullptr, nullptr},  \
-    {d_edit_proc, 146, 40 + 16 * (k), 58, 8, 0, 0, 0, 0, 6, 0, field_texts[k][1], nullptr, nullptr}, \
-    {d_edit_proc, 214, 40 + 16 * (k), 28, 8, 0, 0, 0, 0, 2, 0, field_texts[k][2], nullptr, nullptr}
-// Six buttons placed like the sides of a hexagon; rows alternate between two
-// positions so that neighbouring rows do not crowd.
-#define SIDE_BUTTON(bx, by, dx, dy, w, h) \
-    {d_button_proc, (bx) + (dx), (by) + (dy), w, h, 0, 0, 0, 0, 0, 0, (void*)"", nullptr, nullptr}
-#define ROW_SIDES(k, bx)                                                                              \
-    SIDE_BUTTON(bx, 36 + 16 * (k), 14, 0, 10, 6), SIDE_BUTTON(bx, 36 + 16 * (k), 28, 2, 10, 5),       \
-        SIDE_BUTTON(bx, 36 + 16 * (k), 28, 8, 10, 5), SIDE_BUTTON(bx, 36 + 16 * (k), 14, 8, 10, 6), \
-        SIDE_BUTTON(bx, 36 + 16 * (k), 0, 8, 10, 5), SIDE_BUTTON(bx, 36 + 16 * (k), 0, 2, 10, 5)
+#define ROW_FIELDS(k)                                                                                        \
+    {d_digits_edit_proc, 78, 40 + 16 * (k), 58, 8, 0, 0, 0, 0, 6, 0, field_texts[k][0], nullptr, nullptr},  \
+    {d_digits_edit_proc, 146, 40 + 16 * (k), 58, 8, 0, 0, 0, 0, 6, 0, field_texts[k][1], nullptr, nullptr}, \
+    {d_digits_edit_proc, 214, 40 + 16 * (k), 28, 8, 0, 0, 0, 0, 2, 0, field_texts[k][2], nullptr, nullptr}
+// One button a side, named by its compass direction, from north clockwise.
+#define SIDE_BUTTON(k, s, name)                                                                     \
+    {d_button_proc, SIDES_X + SIDE_PITCH * (s), 37 + 16 * (k), SIDE_PITCH - 2, 12, 0, 0, 0, 0, 0, 0, \
+     (void*)(name), nullptr, nullptr}
+#define ROW_SIDES(k)                                                                                  \
+    SIDE_BUTTON(k, 0, "N"), SIDE_BUTTON(k, 1, "NE"), SIDE_BUTTON(k, 2, "SE"), SIDE_BUTTON(k, 3, "S"), \
+        SIDE_BUTTON(k, 4, "SW"), SIDE_BUTTON(k, 5, "NW")
 #define TEXT(x, y, w, h, text) {d_text_proc, x, y, w, h, 0, 0, 0, 0, 0, 0, (void*)(text), nullptr, nullptr}
 // do_dialog never gives the processor away by itself.
 #define YIELD {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr}
@@ -121,36 +135,40 @@ DIALOG* side_button(int k, int s)
     return first + 6 * k + s;
 }
 
-void run_dialog(DIALOG* table, int focus, void (*fill)(), void (*take)())
+// Runs a dialog laid out in a w x h space in the middle of the screen; take
+// runs unless the dialog closed through the record that cancels it (or ESC,
+// when there is one).
+void run_dialog(DIALOG* table, int w, int h, int focus, int cancel, void (*fill)(), void (*take)())
 {
     present_page(1);
     clear_keybuf();
     gui_bg_color = makecol(255, 255, 255);
     gui_mg_color = makecol(127, 127, 127);
     gui_fg_color = makecol(0, 0, 0);
-    int dx = SCREEN_W / 2 - 160, dy = SCREEN_H / 2 - 100;
+    int dx = SCREEN_W / 2 - w / 2, dy = SCREEN_H / 2 - h / 2;
     move_dialog(table, dx, dy);
     colour_dialog(table);
     if (fill)
         fill();
     show_mouse(screen);
-    do_dialog(table, focus);
+    int closed_by = do_dialog(table, focus);
     show_mouse(nullptr);
     move_dialog(table, -dx, -dy);
-    if (take)
+    bool cancelled = cancel >= 0 && (closed_by == cancel || closed_by < 0);
+    if (take && !cancelled)
         take();
 }
 
 }  // namespace
 
 DIALOG level_properties_dialog[] = {
-    {d_box_proc, 0, 0, 319, 199, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {ok_button_proc, 250, 174, 64, 16, 0, 0, 'o', D_EXIT, 0, 0, (void*)"&OK", nullptr, nullptr},
+    {d_box_proc, 0, 0, PROPERTIES_W - 1, PROPERTIES_H - 1, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {ok_button_proc, 248, 186, 64, 16, 0, 0, 'o', D_EXIT, 0, 0, (void*)"&OK", nullptr, nullptr},
     TEXT(12, 5, 288, 8, "Level Properties:"),
-    TEXT(72, 24, 80, 8, "1st Delay"),
-    TEXT(156, 24, 80, 8, "Delay"),
-    TEXT(202, 24, 80, 8, "Barrels"),
-    TEXT(260, 16, 40, 8, "Angle"),
+    TEXT(72, 18, 72, 8, "1st Delay"),
+    TEXT(152, 18, 56, 8, "Delay"),
+    TEXT(212, 18, 56, 8, "Barrels"),
+    TEXT(SIDES_X, 18, 6 * SIDE_PITCH, 8, "Sides open"),
     ROW_LABEL(0, "START1"), ROW_LABEL(1, "START2"), ROW_LABEL(2, "START3"), ROW_LABEL(3, "START4"),
     ROW_LABEL(4, "END1"), ROW_LABEL(5, "END2"), ROW_LABEL(6, "END3"), ROW_LABEL(7, "END4"),
     TEXT(12, 172, 96, 8, "Barrel speed"),
@@ -159,9 +177,16 @@ DIALOG level_properties_dialog[] = {
     {d_box_proc, 144, 169, 32, 12, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     ROW_FIELDS(0), ROW_FIELDS(1), ROW_FIELDS(2), ROW_FIELDS(3),
     ROW_FIELDS(4), ROW_FIELDS(5), ROW_FIELDS(6), ROW_FIELDS(7),
-    {d_edit_proc, 146, 172, 28, 8, 0, 0, 0, 0, 2, 0, speed_field, nullptr, nullptr},
-    ROW_SIDES(0, 249), ROW_SIDES(1, 279), ROW_SIDES(2, 249), ROW_SIDES(3, 279),
-    ROW_SIDES(4, 249), ROW_SIDES(5, 279), ROW_SIDES(6, 249), ROW_SIDES(7, 279),
+    {d_digits_edit_proc, 146, 172, 28, 8, 0, 0, 0, 0, 2, 0, speed_field, nullptr, nullptr},
+    ROW_SIDES(0), ROW_SIDES(1), ROW_SIDES(2), ROW_SIDES(3),
+    ROW_SIDES(4), ROW_SIDES(5), ROW_SIDES(6), ROW_SIDES(7),
+    {d_button_proc, 328, 186, 64, 16, 0, 0, 'c', D_EXIT, 0, 0, (void*)"&Cancel", nullptr, nullptr},
+    // What the numbers count.
+    TEXT(12, 28, 48, 8, "Point"),
+    TEXT(76, 28, 64, 8, "ticks"),
+    TEXT(152, 28, 56, 8, "ticks"),
+    TEXT(184, 172, 80, 8, "higher = slower"),
+    TEXT(12, 190, 160, 8, "60 ticks = 1 second"),
     YIELD,
     END,
 };
@@ -204,19 +229,20 @@ void take_level_properties()
 
 void edit_level_properties()
 {
-    run_dialog(level_properties_dialog, PROPERTIES_OK, fill_level_properties, take_level_properties);
+    run_dialog(level_properties_dialog, PROPERTIES_W, PROPERTIES_H, PROPERTIES_OK, PROPERTIES_CANCEL,
+               fill_level_properties, take_level_properties);
 }
 
 void edit_level_name()
 {
     text_target = editor_level_name;
-    run_dialog(level_name_dialog, TEXT_FIELD, fill_text_field, take_text_field);
+    run_dialog(level_name_dialog, 320, 200, TEXT_FIELD, -1, fill_text_field, take_text_field);
 }
 
 void edit_level_author()
 {
     text_target = editor_level_author;
-    run_dialog(level_author_dialog, TEXT_FIELD, fill_text_field, take_text_field);
+    run_dialog(level_author_dialog, 320, 200, TEXT_FIELD, -1, fill_text_field, take_text_field);
 }
 
 void copy_field_text(char* out, int size, const char* text)

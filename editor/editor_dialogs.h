@@ -1,6 +1,7 @@
 // The level properties (F6), name (F7) and author (F8) dialogs: the
-// library's dialog boxes over the editor's level. There is no cancel: what
-// the fields hold when a dialog closes is taken.
+// library's dialog boxes over the editor's level. The properties dialog's
+// Cancel (or ESC) keeps the values it opened with; the name and author
+// dialogs take what their field holds however they close.
 #pragma once
 
 struct DIALOG;
@@ -8,6 +9,10 @@ struct DIALOG;
 void edit_level_properties();
 void edit_level_name();
 void edit_level_author();
+
+// The properties dialog's number fields: the library's text field, refusing
+// every typed character but the digits.
+int d_digits_edit_proc(int msg, DIALOG* d, int c);
 
 // The properties table and its field texts, for the fill and take steps.
 extern DIALOG level_properties_dialog[];

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The help box: wide and tall enough for a line on every key and the mouse.
+enum { HELP_HALF_W = 184, HELP_HALF_H = 130 };
+
 int white() { return makecol(255, 255, 255); }
 int black() { return makecol(0, 0, 0); }
 
@@ -40,12 +43,16 @@ void draw_cell_marks(BITMAP* bmp, const board_cell& cell, int col, int row)
         line(bmp, x, y + 32, x + 63, y + 32, white());
     }
     textprintf_ex(bmp, font, x + 20, y + 28, black(), -1, "%d,%d", col, row);
+    // Several points may share a cell: their labels take turns below and
+    // above the coordinates, so that each stays readable.
+    static const int label_y[POINT_COUNT] = {18, 38, 8, 48, -2, 58, -12, 68};
+    int shown = 0;
     for (int k = 0; k < 4; k++)
         if (cell.flags & (CELL_START1 << k))
-            textprintf_ex(bmp, font, x + 8, y + 18, white(), -1, "START%d", k + 1);
+            textprintf_ex(bmp, font, x + 8, y + label_y[shown++], white(), -1, "START%d", k + 1);
     for (int k = 0; k < 4; k++)
         if (cell.flags & (CELL_END1 << k))
-            textprintf_ex(bmp, font, x + 16, y + 18, white(), -1, "END%d", k + 1);
+            textprintf_ex(bmp, font, x + 16, y + label_y[shown++], white(), -1, "END%d", k + 1);
 }
 
 // The picture of the value placed now, or "N/A!" when the tileset lacks it.
@@ -63,6 +70,17 @@ void draw_overlay_picture(BITMAP* bmp, int ox, int oy)
             textout_ex(bmp, font, "N/A!", ox + 16, oy + 28, white(), -1);
     }
     textprintf_ex(bmp, font, ox, oy, white(), -1, labels[place_mode], v);
+}
+
+// The pointer of a tileset without one: an "X" with a dark rim, which shows
+// on light and dark pictures alike.
+void draw_outlined_cross(BITMAP* bmp, int x, int y)
+{
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            if (dx || dy)
+                textout_ex(bmp, font, "X", x + dx, y + dy, black(), -1);
+    textout_ex(bmp, font, "X", x, y, 50, -1);
 }
 
 void wait_key_pressed(int scancode)
@@ -111,7 +129,7 @@ void draw_editor_pointer(BITMAP* bmp, int mouse_x, int mouse_y)
     if (editor_pointer_sprite)
         draw_rle_sprite(bmp, editor_pointer_sprite, mouse_x - 2, mouse_y - 2);
     else
-        textout_ex(bmp, font, "X", mouse_x - 2, mouse_y - 2, 50, -1);
+        draw_outlined_cross(bmp, mouse_x - 2, mouse_y - 2);
 }
 
 void move_info_overlay(int mouse_x, int mouse_y, int screen_w, int screen_h)
@@ -147,34 +165,41 @@ void draw_editor_frame(BITMAP* bmp, int mouse_x, int mouse_y)
 
 void show_editor_help()
 {
+    // Every key and the mouse, in groups: files and texts, painting, points
+    // and fixed cells, the rest.
     static const struct {
         int offset;
         const char* text;
     } lines[] = {
-        {-66, "F1 = Show help screen"},
-        {-56, "F3 = Load level tileset"},
-        {-46, "F4 = Load level"},
-        {-36, "F5 = Save level"},
-        {-26, "F6 = Edit level properties"},
-        {-16, "F7 = Edit level name"},
-        {-6, "F8 = Edit author name"},
-        {9, "1 to 4= Toggle Start (up to 4 starts)"},
-        {19, "5 to 8= Toggle End (up to 4 ends)"},
-        {29, "9 = Toggle placeable/unplaceable"},
-        {39, "0 = Toggle placeable/unplaceable frame"},
-        {54, "SPACE = Toggle info overlay"},
-        {64, "ESC   = Exit level editor"},
-        {74, "T     = Playtest level"},
+        {-94, "F1 = Show help screen"},
+        {-84, "F3 = Load level tileset"},
+        {-74, "F4 = Load level"},
+        {-64, "F5 = Save level"},
+        {-54, "F6 = Edit level properties"},
+        {-44, "F7 = Edit level name"},
+        {-34, "F8 = Edit author name"},
+        {-19, "Left button = Paint the cell under it"},
+        {-9, "Up/Down     = Backgrounds, paths, overlays"},
+        {1, "Left/Right  = Choose the picture to paint"},
+        {11, "(path or overlay 0 paints none: erases)"},
+        {26, "1 to 4= Toggle Start (up to 4 starts)"},
+        {36, "5 to 8= Toggle End (up to 4 ends)"},
+        {46, "9 = Toggle placeable/unplaceable"},
+        {56, "0 = Toggle placeable/unplaceable frame"},
+        {71, "SPACE = Toggle info overlay"},
+        {81, "T     = Playtest level"},
+        {91, "ESC   = Exit level editor"},
     };
     BITMAP* bmp = back_page;
     int cx = SCREEN_W / 2, cy = SCREEN_H / 2;
-    rectfill(bmp, cx - 160, cy - 100, cx + 159, cy + 99, white());
-    rect(bmp, cx - 160, cy - 100, cx + 159, cy + 99, black());
-    textout_centre_ex(bmp, common_font, "Kegton Level Editor Help", cx + 2, cy - 94, black(), -1);
-    textout_centre_ex(bmp, common_font, "Kegton Level Editor Help", cx, cy - 96, -1, -1);
+    rectfill(bmp, cx - HELP_HALF_W, cy - HELP_HALF_H, cx + HELP_HALF_W - 1, cy + HELP_HALF_H - 1, white());
+    rect(bmp, cx - HELP_HALF_W, cy - HELP_HALF_H, cx + HELP_HALF_W - 1, cy + HELP_HALF_H - 1, black());
+    int title_y = cy - HELP_HALF_H + 4;
+    textout_centre_ex(bmp, common_font, "Kegton Level Editor Help", cx + 2, title_y + 2, black(), -1);
+    textout_centre_ex(bmp, common_font, "Kegton Level Editor Help", cx, title_y, -1, -1);
     for (const auto& l : lines)
-        textout_ex(bmp, font, l.text, cx - 150, cy + l.offset, black(), -1);
-    textout_centre_ex(bmp, font, "=== Press F1 to exit help ===", cx, cy + 88, black(), -1);
+        textout_ex(bmp, font, l.text, cx - HELP_HALF_W + 16, cy + l.offset, black(), -1);
+    textout_centre_ex(bmp, font, "=== Press F1 to exit help ===", cx, cy + HELP_HALF_H - 18, black(), -1);
     present_page(0);
     wait_key_released(KEY_F1);
     wait_key_pressed(KEY_F1);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/editor_changes.h"
 #include "editor/editor_tileset.h"
 #include "level/level_file.h"
 #include "shell/pages.h"
@@ -36,6 +37,28 @@ bool choose_file(const char* title, char* buffer, const char* extension)
     buffer[PATH_BUFFER_SIZE - 1] = '\0';
     path_to_dos_form(buffer);
     return true;
+}
+
+// The file's own name, behind the last separator of either kind.
+const char* file_name_of(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; p++)
+        if (*p == '\\' || *p == '/')
+            name = p + 1;
+    return name;
+}
+
+// Saving over a file other than the level's own asks first.
+bool may_write(const char* path)
+{
+    if (is_editor_level_file(path) || !exists(to_host_path(path).text))
+        return true;
+    clear_keybuf();
+    show_mouse(screen);
+    int answer = alert(file_name_of(path), "already exists. Replace it?", nullptr, "&Replace", "&Cancel", 'r', 'c');
+    show_mouse(nullptr);
+    return answer == 1;
 }
 
 void make_gui_colours()
@@ -72,10 +95,12 @@ void change_tileset()
     show_mouse(nullptr);
     if (answer != 1)
         return;
-    editor_clear_for_tileset();
     char buffer[PATH_BUFFER_SIZE];
+    // Backgrounds and overlays go only once there is a tileset to replace
+    // them: a cancelled choice leaves the level as it was.
     if (!choose_file("LOAD a datafile tileset", buffer, "DAT"))
         return;
+    editor_clear_for_tileset();
     // Levels name their tileset relative to the game's data folder, and the
     // game opens nothing else: a tileset from elsewhere could never be
     // played, so the editor takes the first tileset instead.
@@ -96,24 +121,34 @@ void change_tileset()
 
 void load_level_command()
 {
+    if (!editor_may_discard_changes())
+        return;
     present_page(1);
     char buffer[PATH_BUFFER_SIZE];
     if (!choose_file("LOAD a level", buffer, "KGT"))
         return;
     if (load_level_file(buffer) != 0)
         show_alert("Error, couldn't load level");
+    else
+        mark_editor_level_saved(buffer);
 }
 
-void save_level_command()
+bool save_level_command()
 {
     present_page(1);
     char buffer[PATH_BUFFER_SIZE];
     if (!choose_file("SAVE this level", buffer, "KGT"))
-        return;
+        return false;
     // Saved exactly where the player chose; the game's lists only ever
     // read levels from the data folder, hence the warning.
     if (!is_in_data_folder(to_host_path(buffer).text))
         show_alert("Not saved in KDATA folder", "you may have problems...");
-    if (save_level_file(buffer) != 0)
+    if (!may_write(buffer))
+        return false;
+    if (save_level_file(buffer) != 0) {
         show_alert("Error, couldn't save level");
+        return false;
+    }
+    mark_editor_level_saved(buffer);
+    return true;
 }

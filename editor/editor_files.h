@@ -5,9 +5,11 @@
 
 #include <cstddef>
 
+// F4 asks before unsaved changes are lost; F5 asks before it replaces a
+// file other than the level's own, and tells whether the level was saved.
 void change_tileset();
 void load_level_command();
-void save_level_command();
+bool save_level_command();
 
 // The file selector speaks the host's paths; the level file and tileset
 // names keep the game's DOS form. In place, both ways.

@@ -4,7 +4,9 @@
 #include "editor/level_editor.h"
 
 #include <allegro.h>
+#include <cstdio>
 
+#include "editor/editor_changes.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_drawing.h"
@@ -14,8 +16,11 @@
 #include "game/hex_geometry.h"
 #include "game/level_run.h"
 #include "level/level_file.h"
+#include "level/tileset.h"
 #include "shell/input_gate.h"
+#include "shell/leaving.h"
 #include "shell/pages.h"
+#include "shell/paths.h"
 #include "shell/waiting.h"
 
 namespace {
@@ -25,16 +30,22 @@ const char test_level_path[] = "KDATA\\TESTXYZ.KGT";
 void report_play_result(int result)
 {
     const char* message = nullptr;
+    const char* problem = nullptr;
+    const char* detail = nullptr;
     if (result == 3)
         message = "You ESCAPEd that level";
     else if (result == 1)
         message = "Level completed successfully";
     else if (result == 2)
         message = "You failed that level!";
-    if (!message)
-        return;
+    else {
+        message = "This level cannot be played:";
+        problem = play_test_problem(test_level_path, &detail);
+        // The game's tileset has come and gone: the editor's colours back.
+        editor_set_tileset_palette();
+    }
     show_mouse(screen);
-    alert(message, nullptr, nullptr, "&OK", nullptr, 'o', 0);
+    alert(message, problem, detail, "&OK", nullptr, 'o', 0);
     show_mouse(nullptr);
 }
 
@@ -86,7 +97,7 @@ void command_keys()
         bool wait_first;
     } const commands[] = {
         {KEY_F3, change_tileset, false},        {KEY_F4, load_level_command, false},
-        {KEY_F5, save_level_command, false},    {KEY_F6, edit_level_properties, true},
+        {KEY_F5, [] { save_level_command(); }, false},    {KEY_F6, edit_level_properties, true},
         {KEY_F7, edit_level_name, true},        {KEY_F8, edit_level_author, true},
     };
     for (const auto& c : commands) {
@@ -137,8 +148,28 @@ void one_pass()
     yield_cpu();
 }
 
+// ESC, or the window's close button, leaves once unsaved changes are saved
+// or given up. The editor holds close requests (see run_level_editor); one
+// that is answered with Cancel is dropped, any other is carried out by the
+// program as soon as the editor has returned.
+bool leave_requested()
+{
+    bool closing = pending_leave() == LEAVE_CLOSE;
+    if (!closing && !key_held(KEY_ESC))
+        return false;
+    if (!closing)
+        wait_key_released(KEY_ESC);
+    if (editor_may_discard_changes())
+        return true;
+    if (closing)
+        cancel_leave_request();
+    return false;
+}
+
 void leave_editor()
 {
+    forget_editor_changes();
+    set_close_guard(false);
     set_mouse_sprite(nullptr);
     editor_unload_tileset();
     editor_level_tileset_loader = nullptr;
@@ -160,7 +191,27 @@ void play_test()
     present_page(1);
     editor_set_tileset_palette();
     report_play_result(result);
+    // A scratch file: it would only crowd the load and save lists.
+    std::remove(to_host_path(test_level_path).text);
     wait_key_released(KEY_ESC);
+}
+
+const char* play_test_problem(const char* path, const char** detail)
+{
+    *detail = nullptr;
+    if (load_game_level(path) != 0)
+        return "its file cannot be read back.";
+    const char* problem = "the game could not set it up.";
+    // The level's own reader loads the tileset without telling whether it
+    // could: ask again.
+    if (level_tileset[0] != '\0' && load_tileset(level_tileset, -1) != 0) {
+        problem = "its tileset cannot be loaded:";
+        *detail = level_tileset;
+    } else if (!tileset_can_draw_level()) {
+        problem = "its tileset lacks pictures it needs.";
+    }
+    unload_tileset();
+    return problem;
 }
 
 int run_level_editor(int tileset_number)
@@ -176,10 +227,13 @@ int run_level_editor(int tileset_number)
     gui_mg_color = makecol(127, 127, 127);
     gui_fg_color = makecol(0, 0, 0);
     editor_reset_level();
+    mark_editor_level_saved(nullptr);
+    // A close request waits for the question about unsaved changes.
+    set_close_guard(true);
     show_mouse(nullptr);
     // The click that chose the editor in the menu must not paint a cell.
     start_screen_input();
-    while (!key_held(KEY_ESC))
+    while (!leave_requested())
         one_pass();
     leave_editor();
     return 0;

@@ -117,6 +117,13 @@ void start_fade_out()
 // A click on an item: its sound, then its screen or the fade to black.
 void act_on_item(int item)
 {
+    if (item == MENU_PLAY && !current_list_playable()) {
+        // The options screen shows this list as missing; a game of it
+        // would end before it began.
+        play_effect(SFX_REFUSED, 1000);
+        wait_buttons_released(1);
+        return;
+    }
     play_effect(item == 5 ? SFX_LEAVE : SFX_CLICK, 1000);
     if (item == 3)
         show_list_high_scores();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <allegro.h>
+#include <cstdio>
 #include <cstring>
 
 #include "frontend/front_end.h"
@@ -161,7 +162,7 @@ bool act_on_row(int row)
     switch (row) {
     case 0:
         next_level_list();
-        read_list_title(list_title_text);
+        read_options_title(list_title_text);
         break;
     case 1:
         if (display_is_windowed())
@@ -171,7 +172,7 @@ bool act_on_row(int row)
         break;
     case 2:
         modvol = step_volume(modvol);
-        start_title_music();
+        apply_music_volume();
         break;
     case 3:
         sndvol = step_volume(sndvol);
@@ -206,6 +207,13 @@ void destroy_panels()
 } // namespace
 
 int read_list_title(char* buffer) { return read_control_title(buffer, LIST_TITLE_BYTES); }
+
+void read_options_title(char* buffer)
+{
+    // Rather than keep the title of the list before it.
+    if (read_list_title(buffer) != 0)
+        std::snprintf(buffer, LIST_TITLE_BYTES, "%s", "missing");
+}
 
 int options_row_at(int x, int y)
 {
@@ -262,7 +270,7 @@ void options_screen()
     }
     draw_options_panels(options_panel, options_panel_lit);
     list_title_text[0] = '\0';
-    read_list_title(list_title_text);
+    read_options_title(list_title_text);
     pointer_old[0] = pointer_old[1] = pointer_now[0] = pointer_now[1] = 0;
     click_latch = 0;
     start_screen_input();

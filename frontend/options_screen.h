@@ -21,6 +21,9 @@ void outlined_text(BITMAP* bmp, const char* text, int x, int y, int colour);
 // The current list's title into buffer (LIST_TITLE_BYTES); -1 with the
 // buffer unchanged when its control record cannot be opened.
 int read_list_title(char* buffer);
+// The title line of the options screen: the list's title, or "missing" when
+// the list's datafile (its control record) cannot be opened.
+void read_options_title(char* buffer);
 
 // The row (0..10) whose strip holds the point, -1 for none. A strip's left
 // column and top line do not count; its right column and the line below

@@ -30,6 +30,7 @@ enum {
     START_CLICK_HALF_WIDTH = 100,
     START_TEXT_HEIGHT = 16,      // the common font's line
     START_TITLE_COLOUR = 1,
+    START_HINT_MARGIN = 32,      // the hint's top, above the foot of the screen
 };
 
 // --- start-level screen -------------------------------------------------------
@@ -50,6 +51,16 @@ int start_row_at(int x, int y, int screen_w, int screen_h, int progress, int ste
     if (START_FIRST_ROW_Y + START_ROW_HEIGHT * row + START_TEXT_HEIGHT > screen_h)
         return -1;
     return row;
+}
+
+int start_screen_choice(int buttons, bool escape, int x, int y, int screen_w, int screen_h, int progress, int step)
+{
+    if (escape || (buttons & 2))
+        return START_CANCELLED;
+    if (!(buttons & 1))
+        return START_NO_CHOICE;
+    int row = start_row_at(x, y, screen_w, screen_h, progress, step);
+    return row < 0 ? START_NO_CHOICE : row;
 }
 
 static void set_start_level_palette()
@@ -82,6 +93,12 @@ static void draw_start_level_rows(int progress, int step)
         textout_centre_ex(back_page, common_font, text, centre,
                           START_FIRST_ROW_Y + START_ROW_HEIGHT * row, -1, -1);
     }
+    // The way back, at the foot of the screen unless the rows reach down there.
+    int rows_end = START_FIRST_ROW_Y + START_ROW_HEIGHT * (progress / step) + START_TEXT_HEIGHT;
+    int hint_y = back_page->h - START_HINT_MARGIN;
+    if (rows_end < hint_y - START_ROW_HEIGHT)
+        textout_centre_ex(back_page, common_font, "ESC or right click: back to the menu", centre, hint_y,
+                          START_TITLE_COLOUR, -1);
 }
 
 int choose_start_level()
@@ -101,17 +118,16 @@ int choose_start_level()
     // palette, so that it is black and white here.
     set_mouse_sprite(nullptr);
     show_mouse(screen);
-    int row = -1;
-    while (row < 0) {
-        if (buttons_held() & 1)
-            row = start_row_at(mouse_x, mouse_y, drawn->w, drawn->h, progress, step);
-        if (row < 0)
-            yield_cpu();
-    }
+    int row;
+    while ((row = start_screen_choice(buttons_held(), key_held(KEY_ESC), mouse_x, mouse_y, drawn->w, drawn->h,
+                                      progress, step)) == START_NO_CHOICE)
+        yield_cpu();
     show_mouse(nullptr);
-    // The level's intro screen behind ends on a click.
-    wait_buttons_released(1);
-    return row * step;
+    // The level's intro screen behind ends on a click, and the title behind
+    // a cancelled choice on a key: neither may see this one.
+    wait_buttons_released(3);
+    wait_key_released(KEY_ESC);
+    return row == START_CANCELLED ? START_CANCELLED : row * step;
 }
 
 // --- the sequence -------------------------------------------------------------
@@ -157,6 +173,12 @@ void run_game_sequence()
     // edited file, and the game starts at level 1.
     if (list_progress[levlistnum] != 0 && progress_step != 0)
         current_level = choose_start_level();
+    if (current_level == START_CANCELLED) {
+        // Backed out before the first level: no game, nothing to rank.
+        current_level = 0;
+        stop_game_music();
+        return;
+    }
 
     int played = 0, result = 0;
     while (current_level < level_count) {

@@ -12,9 +12,16 @@ void run_game_sequence();
 
 // The start-level screen: the player clicks one of the rows "New game
 // (level one)", "Level <step + 1>", ... up to the list's progress. Returns
-// the number of levels to skip (a multiple of progress_step). Called only
-// when the list has progress and a non-zero step.
+// the number of levels to skip (a multiple of progress_step), or
+// START_CANCELLED when the player backs out with ESC or the right button.
+// Called only when the list has progress and a non-zero step.
+enum { START_CANCELLED = -1, START_NO_CHOICE = -2 };
 int choose_start_level();
+
+// What the start-level screen makes of the input it polls: the row clicked
+// with the left button, START_CANCELLED for ESC or the right button, or
+// START_NO_CHOICE while nothing counts yet.
+int start_screen_choice(int buttons, bool escape, int x, int y, int screen_w, int screen_h, int progress, int step);
 
 // The row of the start-level screen under a click, or -1 when the click
 // misses every row: outside the band 100 pixels either side of the centre,

@@ -7,6 +7,7 @@
 #include "game/board.h"
 #include "game/board_drawing.h"
 #include "game/level_decided.h"
+#include "game/level_hint.h"
 #include "game/level_logic.h"
 #include "game/palette_fades.h"
 #include "level/level_lists.h"
@@ -143,6 +144,9 @@ static void draw_intro_texts(int level_number)
         intro_text("Playtesting level", 160);
     }
     intro_text(level_name, 200);
+    // A teaching level's hint sits between its name and its maker.
+    for (int i = 0; i < level_hint_lines; i++)
+        intro_text(level_hint[i], 244 + 24 * i);
     std::snprintf(line, sizeof line, "Made by %s", level_author);
     intro_text(line, 340);
 }
@@ -185,6 +189,7 @@ int set_up_level(const char* path, int level_number)
 {
     if (load_game_level(path) != 0)
         return -1;
+    load_level_hint(path);
     // A tileset without the pictures the level needs cannot be shown; say so
     // before the intro rather than draw from empty slots.
     if (!tileset_can_draw_level())

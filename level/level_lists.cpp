@@ -138,14 +138,20 @@ int read_control_record(control_record* record)
     return 0;
 }
 
+// The default list's count carries a leading "D"; a record without it is
+// not the default list's.
+static bool count_field_fits_list(const control_record* record)
+{
+    return levlistnum != 0 || record->field(0)[0] == 'D';
+}
+
 int apply_control_record(const control_record* record)
 {
     const char* count = record->field(0);
-    if (levlistnum == 0) {
-        if (count[0] != 'D')
-            return -1;
+    if (!count_field_fits_list(record))
+        return -1;
+    if (levlistnum == 0)
         count++;
-    }
     level_count = std::atoi(count);
     progress_step = std::atoi(record->field(1));
     copy_text(list_title, record->field(2), CATALOGUE_NAME_MAX);
@@ -158,6 +164,12 @@ int load_list_control()
     if (read_control_record(&record) != 0)
         return -1;
     return apply_control_record(&record);
+}
+
+bool current_list_playable()
+{
+    static control_record record;
+    return read_control_record(&record) == 0 && count_field_fits_list(&record);
 }
 
 int read_control_title(char* title, int size)

@@ -70,6 +70,11 @@ int load_list_control();
 // Same, from a record already read (levlistnum decides the "D" rule).
 int apply_control_record(const control_record* record);
 
+// Whether a game of the current list can start: its control record opens
+// and, for the default list, has its "D". The menu refuses to start a game
+// of a list whose datafile is missing.
+bool current_list_playable();
+
 // The title as the options screen and the high-score table read it: copies
 // the third field into title (at most size - 1 bytes). 0, or -1 with title
 // left as it was when the control record cannot be opened.

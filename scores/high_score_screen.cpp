@@ -26,6 +26,7 @@ enum {
     ROW_TOP = 94,
     ROW_HEIGHT = 30,
     MESSAGE_Y = 400,
+    HINT_Y = 432,
     SAVE_ERROR_Y = 440,
 };
 
@@ -185,6 +186,16 @@ static void show_message(const char* text)
     show_message_at(text, MESSAGE_Y);
 }
 
+// Once the name is in, the request to type it has had its say.
+static void clear_messages()
+{
+    for (int page = 0; page < 2; page++) {
+        rectfill(back_page, 0, MESSAGE_Y, back_page->w - 1, back_page->h - 1, 0);
+        if (page == 0)
+            present_page(0);
+    }
+}
+
 name_key_result apply_name_key(char* name, int key)
 {
     int scancode = key >> 8, c = key & 0xff;
@@ -268,8 +279,10 @@ void show_high_scores(const char* prefix, int score, int level)
         insert_high_score(place, score, level);
         draw_high_score_table();
         show_message("Please enter your name in the high score table");
+        show_message_at("Type your name, then press Enter", HINT_Y);
         play_effect(SFX_FANFARE, 1000);
         enter_high_score_name(place);
+        clear_messages();
         // Saved as soon as the name is in, not after the last key: a player
         // who closes the window on the finished table keeps the entry.
         if (save_high_score_table(file_name) != 0)

@@ -50,3 +50,11 @@ void start_title_music()
         set_mod_volume(modvol);
     }
 }
+
+void apply_music_volume()
+{
+    if (title_music)
+        set_mod_volume(modvol);
+    else
+        start_title_music();
+}

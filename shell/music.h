@@ -27,3 +27,8 @@ mod_tune* load_music_track(const char* base, int* from_datafile = nullptr);
 // loads and starts the title tune unless it is loaded already or modvol is
 // 0. A tune already playing keeps its volume.
 void start_title_music();
+
+// The options screen after the music volume has changed: the title tune
+// that plays follows the new volume at once (0 silences it), and one that
+// is not loaded yet starts, unless the volume is 0.
+void apply_music_volume();

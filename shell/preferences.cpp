@@ -184,6 +184,8 @@ void save_preferences()
     append(&b, "%s\r\n", banner);
     for (const setting& s : settings)
         append(&b, "%s=%d\r\n", s.key, *s.value);
+    // The list chosen on the options screen is the one played next time.
+    append(&b, "levlistnum=%d\r\n", levlistnum);
     // The check covers what the line holds: a list beyond the catalogue's
     // end is read back as 0, so it counts as 0 here too.
     int written[3] = {};

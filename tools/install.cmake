@@ -16,7 +16,7 @@ target_sources(kegton PRIVATE ${KEGTON_ICONS}/window_icon.cpp)
 
 # Manual pages carry the project's version and are installed compressed, as
 # Debian keeps them.
-set(KEGTON_MAN_PAGES kegton.6 kegton-replay.1 kegton-render-music.1)
+set(KEGTON_MAN_PAGES kegton.6 kegton-replay.1 kegton-render-music.1 kegton-solve.1)
 set(compressed_pages "")
 foreach(page ${KEGTON_MAN_PAGES})
   configure_file(${CMAKE_SOURCE_DIR}/data/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
@@ -34,7 +34,7 @@ add_dependencies(kegton install_extras)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(TARGETS kegton kegton-replay kegton-render-music DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kegton kegton-replay kegton-render-music kegton-solve DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KDATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kegton)
 install(FILES ${CMAKE_SOURCE_DIR}/data/desktop/kegton.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/desktop/kegton.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -18,6 +18,7 @@ packages=(
     procps                               # pgrep, for the tests
     openbox wmctrl                       # end-to-end tests on a managed desktop
     libx11-dev libxext-dev               # the display module uses the X11 window directly
+    python3                              # writes the level lists from their sources
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,10 +6,10 @@
 # that one level completes the list again.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
-shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+shipped="$(dirname "$0")/levels/classic01.kgt"
 
 e2e_setup
-# The first shipped level with one barrel, released after 3 seconds at full
+# The fixture level with one barrel, released after 3 seconds at full
 # speed; one swap (its winning input) routes it home.
 level_variant "$shipped" "$E2E_TMP/one.kgt" 'BARRELSPEED=0' \
     'START0=X3,Y4,F180,D400,B1,A8,;' 'END4=X3,Y12,F3000,D700,B1,A1,;'
@@ -102,6 +102,8 @@ for y in 130 160 190; do
     rows+=$(/usr/bin/convert "$E2E_TMP/start_level.png" -crop 200x16+220+$y +repage -format '%[fx:maxima > 0]' info:)
 done
 [ "$rows" = 110 ] || fail "start-level rows shown: $rows, not New game and Level 2"
+hint=$(/usr/bin/convert "$E2E_TMP/start_level.png" -crop 400x20+120+448 +repage -format '%[fx:maxima > 0]' info:)
+[ "$hint" = 1 ] || fail "the start-level screen does not say how to go back"
 e2e_click 320 165
 play_winning_level
 wait_for_ending
@@ -113,4 +115,21 @@ sleep 0.5
 e2e_key space
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "second game: exit status $E2E_STATUS"
-echo "ok: completed list shows the ending, \"end\" in the table, and the next game starts at level 2"
+
+# --- ESC or the right button on the start-level screen: no game at all -------
+cp "$E2E_WORK/KDATA/ENDING.HIS" "$E2E_TMP/scores_before"
+for how in Escape right-button; do
+    e2e_start_game
+    e2e_wait_picture
+    if [ "$how" = Escape ]; then
+        e2e_key Escape
+    else
+        DISPLAY="$E2E_DISPLAY" xdotool mousemove 320 300 mousedown 3 sleep 0.15 mouseup 3
+    fi
+    # Straight back (with KEGTON_START=game the program then leaves): no
+    # level, no table.
+    e2e_wait_exit 5
+    [ "$E2E_STATUS" = 0 ] || fail "$how on the start-level screen: exit status $E2E_STATUS"
+    cmp -s "$E2E_TMP/scores_before" "$E2E_WORK/KDATA/ENDING.HIS" || fail "$how: the high-score table was shown"
+done
+echo "ok: completed list shows the ending, \"end\" in the table, the next game starts at level 2 or not at all"

@@ -6,7 +6,7 @@
 # level leaves with status 0 as well.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
-shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+shipped="$(dirname "$0")/levels/classic01.kgt"
 E2E_SCREEN=1920x1080x24 E2E_WM=1
 e2e_setup
 # One barrel after 3 seconds; one swap routes it home (as in the ending test).

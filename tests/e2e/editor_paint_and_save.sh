@@ -17,12 +17,12 @@ awk -v m="$board" 'BEGIN { exit !(m > 0.15) }' || fail "no board drawn (mean $bo
 
 # --- help screen: a white box until F1 is pressed again -----------------------
 e2e_key F1
-wait_for_pixel 5 165 245 255,255,255
+wait_for_pixel 5 142 245 255,255,255
 e2e_shot "$E2E_TMP/help.png"
 e2e_key F1
 sleep 0.5
 e2e_shot "$E2E_TMP/after_help.png"
-[ "$(e2e_pixel "$E2E_TMP/after_help.png" 165 245)" != 255,255,255 ] || fail "help box still shown"
+[ "$(e2e_pixel "$E2E_TMP/after_help.png" 142 245)" != 255,255,255 ] || fail "help box still shown"
 
 # --- painting: path mode, path 1, on cell (2,4); points and the frame --------
 e2e_key Down

@@ -2,11 +2,12 @@
 # The editor loads a level through the file selector (F4) and play-tests it
 # (T): the game's level intro comes, ESC abandons the level, the result alert
 # appears, and after it the editor is still open with
-# the level it had, which KDATA\TESTXYZ.KGT holds. An empty level played
-# at once is lost and reported as well.
+# the level it had, which KDATA\TESTXYZ.KGT holds while it runs and which
+# is removed afterwards. An empty level played at once is lost and reported
+# as well.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
-shipped="$(dirname "$0")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+shipped="$(dirname "$0")/levels/classic01.kgt"
 
 e2e_setup
 cp "$shipped" "$E2E_WORK/KDATA/PLAYME.KGT"
@@ -47,7 +48,15 @@ sleep 1
 e2e_shot "$E2E_TMP/loaded.png"
 e2e_key t
 wait_for_intro
-sleep 0.8                  # a click ends the intro, but not at its very start
+# While the level runs, the scratch file holds the loaded level.
+test_file="$E2E_WORK/KDATA/TESTXYZ.KGT"
+[ -s "$test_file" ] || fail "no TESTXYZ.KGT"
+for line in 'LEVELNAME=First Roll' 'START0=X3,Y4,F480,D400,B3,A8,;' 'END4=X3,Y12,F1500,D700,B3,A1,;'; do
+    tr -d '\r' < "$test_file" | grep -qxF "$line" || fail "TESTXYZ.KGT lacks $line"
+done
+diff <(tr -d '\r' < "$shipped" | grep '^B0') <(tr -d '\r' < "$test_file" | grep '^B0') >/dev/null ||
+    fail "TESTXYZ.KGT cells differ from the loaded level"
+sleep 0.3                  # a click ends the intro, but not at its very start
 e2e_click 320 240
 # The level shows its board (the intro would end by itself, too).
 for i in $(seq 60); do
@@ -72,14 +81,8 @@ awk -v m="$board" 'BEGIN { exit !(m > 0.15) }' || fail "editor board not shown a
 differing=$(/usr/bin/compare -metric AE "$E2E_TMP/lost_text.png" "$E2E_TMP/escaped_text.png" null: 2>&1)
 [ "${differing%% *}" -gt 20 ] 2>/dev/null || fail "the two results showed the same message ($differing)"
 
-# The temporary file holds the loaded level.
-test_file="$E2E_WORK/KDATA/TESTXYZ.KGT"
-[ -s "$test_file" ] || fail "no TESTXYZ.KGT"
-for line in 'LEVELNAME=First Roll' 'START0=X3,Y4,F480,D400,B3,A8,;' 'END4=X3,Y12,F1500,D700,B3,A1,;'; do
-    tr -d '\r' < "$test_file" | grep -qxF "$line" || fail "TESTXYZ.KGT lacks $line"
-done
-diff <(tr -d '\r' < "$shipped" | grep '^B0') <(tr -d '\r' < "$test_file" | grep '^B0') >/dev/null ||
-    fail "TESTXYZ.KGT cells differ from the loaded level"
+# The scratch file is gone again, out of the load and save lists.
+[ -e "$test_file" ] && fail "TESTXYZ.KGT left behind"
 
 e2e_key Escape
 e2e_wait_exit 10

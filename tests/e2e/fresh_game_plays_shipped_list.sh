@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # A player's first game: from the menu, play starts the list a fresh start
-# plays (catalogue entry 1, an encrypted list). Its first level is won by
-# clicking the swaps of its recorded winning input, the second level's intro
-# follows, the pause greys the board, ESC ends the game, and the score is
-# entered into the list's high-score table.
+# plays (catalogue entry 1, the teaching list). Its first intro card shows
+# the level's hint below its name; the level is won by clicking the swaps of
+# its recorded winning input, the second level's intro follows, the pause
+# greys the board, ESC ends the game, and the score is entered into the
+# list's high-score table.
 source "$(dirname "$0")/harness.sh"
-solution="$(dirname "$0")/../../data/lists/KEGTON2/LEVEL01.WIN"
+source "$(dirname "$0")/scratch_list.bash"
+solution="$(dirname "$0")/../../data/lists/LEARN/LEVEL01.WIN"
 
 e2e_setup
+# A table of small scores, so that the first level's worth qualifies.
+rows=()
+for i in 1 2 3 4 5 6 7 8 9 10; do rows+=("Small$i $((11 - i)) 1"); done
+scratch_scores LEARN 'Learning the Ropes' "${rows[@]}"
 e2e_start_game
 e2e_wait_picture
 e2e_skip_title
@@ -16,7 +22,7 @@ e2e_click 320 268                     # the play item
 wait_for_intro
 sleep 0.6
 e2e_shot "$E2E_TMP/intro1.png"
-for y in 104 164 204 344; do          # title, "Level 1 of 3:", name, "Made by"
+for y in 104 164 204 248 272 344; do  # title, "Level 1 of 12:", name, two lines of hint, "Made by"
     m=$(e2e_region_mean "$E2E_TMP/intro1.png" 400x14+120+$y)
     awk -v m="$m" 'BEGIN { exit !(m > 0.02) }' || fail "intro line at y $y is empty"
 done
@@ -57,7 +63,7 @@ e2e_key F1
 sleep 0.5
 e2e_key Escape
 
-# 3000 points beat the default table: name entry in row 1 (red frame).
+# The first level's 64 points beat the small table: name entry in row 1 (red frame).
 wait_for_pixel 20 92 90 255,0,0
 e2e_shot "$E2E_TMP/name_entry.png"
 e2e_type "Roller"
@@ -70,6 +76,6 @@ e2e_skip_title                        # the title again, then the menu
 e2e_key Escape                        # leave from the menu
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
-grep -A3 $'^entry=0\r$' "$E2E_WORK/KDATA/KEGTON2.HIS" | tr -d '\r' | sed -n '2,4p' | paste -sd' ' |
-    grep -qx 'Roller 3000 2' || fail "the score was not saved as Roller 3000 on level 2"
+grep -A3 $'^entry=0\r$' "$E2E_WORK/KDATA/LEARN.HIS" | tr -d '\r' | sed -n '2,4p' | paste -sd' ' |
+    grep -qx 'Roller 64 2' || fail "the score was not saved as Roller 64 on level 2"
 echo "ok: a fresh game wins the first shipped level and records the score"

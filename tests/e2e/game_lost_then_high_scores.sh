@@ -4,7 +4,8 @@
 # pauses (grey) and resumes (colour); when the time is up the high-score
 # table takes a typed name, which is saved in the list's HIS file. The next
 # game, abandoned with Escape, shows that name in the table and stores
-# "Mr Enterkey" when Enter is pressed at once.
+# "Mr Enterkey" when Enter is pressed at once. While a name is typed the
+# screen says how to end it; once it is stored, neither line stays.
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/scratch_list.bash"
 
@@ -45,10 +46,18 @@ wait_for_pixel 30 92 90 255,0,0
 e2e_shot "$E2E_TMP/name_entry.png"
 level=$(/usr/bin/convert "$E2E_TMP/name_entry.png" -crop 20x20+548+94 +repage -format '%[fx:maxima]' info:)
 [ "$level" != 0 ] || fail "no level in the new row"
+# Under the table: the request for a name, and below it how to end it.
+for band in 640x24+0+400 640x24+0+432; do
+    lit=$(/usr/bin/convert "$E2E_TMP/name_entry.png" -crop "$band" +repage -format '%[fx:maxima]' info:)
+    [ "$lit" != 0 ] || fail "no text in $band while the name is typed"
+done
 e2e_type "Tester"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
 wait_for_pixel 5 92 90 0,0,0
 e2e_shot "$E2E_TMP/table.png"
+# Once the name is stored the request is gone.
+lit=$(/usr/bin/convert "$E2E_TMP/table.png" -crop 640x80+0+400 +repage -format '%[fx:maxima]' info:)
+[ "$lit" = 0 ] || fail "the name request stays after the name is in"
 e2e_key Escape
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "first game: exit status $E2E_STATUS"

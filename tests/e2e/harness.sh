@@ -153,8 +153,10 @@ e2e_region_mean() {
 # mouse settle (positions count as relative for a moment after the mouse
 # driver starts), so that later moves land exactly.
 e2e_wait_picture() {
-    local i
-    for i in $(seq 100); do
+    # By the clock, not by count: a screenshot of a 4K desktop takes a while
+    # on a busy machine.
+    local deadline=$((SECONDS + 40))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [ "$E2E_SCREEN" = 640x480x24 ] || { [ -n "$(e2e_window_id)" ] && e2e_find_picture; }
         e2e_shot "$E2E_TMP/probe.png"
         if [ "$(/usr/bin/convert "$E2E_TMP/probe.png" -format '%[fx:maxima.intensity>0]' info:)" = 1 ]; then

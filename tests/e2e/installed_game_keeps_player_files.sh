@@ -17,6 +17,7 @@ installed_files() {
     echo bin/kegton
     echo bin/kegton-replay
     echo bin/kegton-render-music
+    echo bin/kegton-solve
     (cd "$KDATA_SRC/../data-stage" && find . -maxdepth 1 -type f | sed 's|^\./|share/kegton/|')
     echo share/applications/kegton.desktop
     echo share/metainfo/kegton.metainfo.xml
@@ -24,6 +25,7 @@ installed_files() {
     echo share/man/man6/kegton.6.gz
     echo share/man/man1/kegton-replay.1.gz
     echo share/man/man1/kegton-render-music.1.gz
+    echo share/man/man1/kegton-solve.1.gz
 }
 
 cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 || fail "install: $(tail -5 "$E2E_TMP/install.log")"
@@ -37,7 +39,7 @@ grep -qx 'Categories=Game;LogicGame;' "$prefix/share/applications/kegton.desktop
 # The one warning AppStream gives is about the id not being a reverse domain name.
 appstreamcli validate --no-net "$prefix/share/metainfo/kegton.metainfo.xml" >"$E2E_TMP/appstream.log" 2>&1
 grep -q '^E:' "$E2E_TMP/appstream.log" && fail "AppStream metadata: $(cat "$E2E_TMP/appstream.log")"
-for page in man6/kegton.6.gz man1/kegton-replay.1.gz man1/kegton-render-music.1.gz; do
+for page in man6/kegton.6.gz man1/kegton-replay.1.gz man1/kegton-render-music.1.gz man1/kegton-solve.1.gz; do
     [ -z "$(MANWIDTH=80 man -l "$prefix/share/man/$page" 2>&1 >/dev/null)" ] || fail "manual page $page has errors"
 done
 

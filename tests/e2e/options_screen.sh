@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # From the menu the options item opens the options screen; a click on the
-# music volume row adds a bar (192 -> 224), ESC goes back to the menu, and
-# the preferences file records the new volume.
+# music volume row adds a bar (192 -> 224), a click on the Levels row picks
+# the next list, ESC goes back to the menu, and the preferences file records
+# the new volume and the list, which the next start keeps.
 source "$(dirname "$0")/harness.sh"
 e2e_setup
 e2e_start_game
@@ -43,6 +44,8 @@ e2e_shot "$E2E_TMP/louder.png"
 after=$(e2e_region_mean "$E2E_TMP/louder.png" "$bars")
 awk -v b="$before" -v a="$after" 'BEGIN { exit !(a > b + 0.3) }' || fail "no bar added ($before -> $after)"
 
+press 300 115                                 # the Levels row: KEGTON2.DAT -> the default list
+sleep 0.3
 e2e_key Escape
 for i in $(seq 25); do
     e2e_shot "$E2E_TMP/menu.png"
@@ -52,7 +55,19 @@ done
 e2e_menu_shown "$E2E_TMP/menu.png" || fail "ESC did not lead back to the menu"
 tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'modvol=224' ||
     fail "KPREFS.TXT does not record the volume: $(cat "$E2E_WORK/KDATA/KPREFS.TXT")"
+tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'levlistnum=0' ||
+    fail "KPREFS.TXT does not record the chosen list: $(cat "$E2E_WORK/KDATA/KPREFS.TXT")"
 e2e_key Escape
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
-echo "ok: options screen changes the music volume and saves it"
+
+# The next start reads the choice back (and writes it again when it leaves).
+e2e_start_game
+e2e_wait_picture
+e2e_skip_title space
+e2e_key Escape
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "second start: exit status $E2E_STATUS"
+tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'levlistnum=0' ||
+    fail "the chosen list did not survive a restart: $(grep levlistnum "$E2E_WORK/KDATA/KPREFS.TXT")"
+echo "ok: options screen changes the music volume and the list, and saves both"

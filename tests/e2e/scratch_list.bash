@@ -74,7 +74,7 @@ scratch_scores() {
 # negative scores, so that the game's 0 qualifies for the top row.
 timeout_list_with_low_scores() {
     local shipped
-    shipped="$(dirname "${BASH_SOURCE[0]}")/../../data/lists/DEFLEVS/LEVEL01.KGT"
+    shipped="$(dirname "${BASH_SOURCE[0]}")/levels/classic01.kgt"
     level_variant "$shipped" "$E2E_TMP/timeout.kgt" \
         'START0=X3,Y4,F3600,D400,B3,A8,;' 'END4=X3,Y12,F360,D700,B3,A1,;'
     scratch_list TIMEOUT '1 1 Timeout Trials\r\n' "$E2E_TMP/timeout.kgt"

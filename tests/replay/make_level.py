@@ -20,26 +20,18 @@ Sides: 0 north, 1 north-east, 2 south-east, 3 south, 4 south-west,
 5 north-west. The level is written as the editor writes it: CR LF line
 ends, 18 rows of 10 cells.
 """
+import os
 import sys
 
-ROWS, COLS = 18, 10
-JOINS = {1: (0, 4), 2: (1, 5), 3: (0, 2), 4: (1, 3), 5: (2, 4),
-         6: (3, 5), 7: (0, 3), 8: (1, 4), 9: (2, 5)}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "levels"))
+from make_levels import COLS, ROWS, level_text, neighbour, path_joining  # noqa: E402
 
 
-def neighbour(col, row, side):
-    odd = row % 2 == 1
-    return {0: (col, row - 2), 1: (col + 1 if odd else col, row - 1),
-            2: (col + 1 if odd else col, row + 1), 3: (col, row + 2),
-            4: (col if odd else col - 1, row + 1),
-            5: (col if odd else col - 1, row - 1)}[side]
-
-
-def path_joining(a, b):
-    for path, sides in JOINS.items():
-        if set(sides) == {a, b}:
-            return path
-    raise SystemExit("no path joins sides %d and %d" % (a, b))
+def fail_path(a, b):
+    try:
+        return path_joining(a, b)
+    except ValueError as e:
+        raise SystemExit(str(e))
 
 
 def main():
@@ -70,7 +62,7 @@ def main():
             col, row, sides = int(args[0]), int(args[1]), [int(s) for s in args[2:]]
             for here, on in zip(sides, sides[1:]):
                 col, row = neighbour(col, row, here)
-                cell(col, row)["P"] = path_joining((here + 3) % 6, on)
+                cell(col, row)["P"] = fail_path((here + 3) % 6, on)
         elif kind == "cell":
             c = cell(int(args[0]), int(args[1]))
             for field in args[2:]:
@@ -79,19 +71,8 @@ def main():
         else:
             raise SystemExit("unknown item: " + line.strip())
 
-    out = ["KEGTON V1.X LEVEL FILE", "GRIDXSIZE=10", "GRIDYSIZE=18",
-           "LEVELNAME=" + name, "LEVELAUTHOR=Kegton tests", "BARRELSPEED=" + speed]
-    order = ["START%d" % k for k in range(4)] + ["END%d" % k for k in range(4, 8)]
-    for key in order:
-        if key in points:
-            out.append("%s=X%d,Y%d,F%d,D%d,B%d,A%d,;" % ((key,) + points[key]))
-    for r in range(ROWS):
-        out.append("ROW%03d" % r)
-        for c in cells[r]:
-            out.append("B%03d,P%03d,O%03d,F%06d,Z" % (c["B"], c["P"], c["O"], c["F"]))
-        out.append(";")
-    out.append("ENDOOFFILE")
-    sys.stdout.buffer.write(("\r\n".join(out) + "\r\n").encode("ascii"))
+    level = {"name": name, "speed": speed, "points": points, "cells": cells}
+    sys.stdout.buffer.write(level_text(level, "Kegton tests").encode("ascii"))
 
 
 main()

@@ -29,12 +29,37 @@ TEST(editor_properties, table_records_are_where_the_layout_puts_them)
     EXPECT_EQ(level_properties_dialog[41].d1, 6);
     EXPECT_EQ(level_properties_dialog[43].d1, 2);
     EXPECT_EQ(level_properties_dialog[65].d1, 2);
-    // Row 1's hexagon of buttons sits beside row 0's, not under it.
-    EXPECT_EQ(side(0, 0).x, 263);
-    EXPECT_EQ(side(1, 0).x, 293);
-    EXPECT_EQ(side(7, 4).y, 36 + 16 * 7 + 8);
-    EXPECT_EQ(level_properties_dialog[114].proc, d_yield_proc);
-    EXPECT_EQ(level_properties_dialog[115].proc, nullptr);
+    EXPECT_EQ(level_properties_dialog[65].proc, d_digits_edit_proc);
+    // Each row's sides: six named buttons side by side, north first.
+    const char* const names[6] = {"N", "NE", "SE", "S", "SW", "NW"};
+    for (int s = 0; s < 6; s++) {
+        EXPECT_STREQ(static_cast<const char*>(side(3, s).dp), names[s]);
+        EXPECT_EQ(side(3, s).y, 37 + 16 * 3);
+        EXPECT_GE(side(3, s).w, 16) << "wide enough for its name";
+    }
+    EXPECT_EQ(side(0, 0).x, side(7, 0).x);
+    EXPECT_LT(side(0, 5).x + side(0, 5).w, level_properties_dialog[0].w) << "inside the frame";
+    // Cancel follows the side buttons, so that they keep their places.
+    EXPECT_EQ(level_properties_dialog[114].proc, d_button_proc);
+    EXPECT_EQ(level_properties_dialog[114].flags, D_EXIT);
+    EXPECT_STREQ(static_cast<const char*>(level_properties_dialog[114].dp), "&Cancel");
+    int yield = 115;
+    while (level_properties_dialog[yield].proc == d_text_proc)
+        yield++;
+    EXPECT_EQ(level_properties_dialog[yield].proc, d_yield_proc);
+    EXPECT_EQ(level_properties_dialog[yield + 1].proc, nullptr);
+}
+
+TEST(editor_properties, number_fields_refuse_every_other_character)
+{
+    // (A digit goes on to the library's own field, which draws at once; the
+    // end-to-end test of the dialog types them.)
+    char text[16] = "12";
+    DIALOG field = {d_digits_edit_proc, 10, 10, 58, 8, 0, 255, 0, 0, 6, 2, text, nullptr, nullptr};
+    for (int c : {int('a'), int('-'), int('+'), int(' '), int('x'), int('.'), 0xe9}) {
+        EXPECT_EQ(d_digits_edit_proc(MSG_UCHAR, &field, c), D_USED_CHAR) << c;
+        EXPECT_STREQ(text, "12") << c;
+    }
 }
 
 TEST(editor_properties, typed_values_and_pressed_sides_reach_the_level_file)

@@ -40,6 +40,26 @@ TEST(start_level_screen, rows_under_clicks)
     EXPECT_EQ(start_row_at(320, 490, 640, 600, 40, 2), 12);
 }
 
+TEST(start_level_screen, escape_or_the_right_button_backs_out)
+{
+    const struct {
+        int buttons;
+        bool escape;
+        int x, y, choice;
+    } cases[] = {
+        {0, false, 320, 170, START_NO_CHOICE},  // hovering a row chooses nothing
+        {1, false, 320, 170, 1},
+        {1, false, 320, 230, START_NO_CHOICE},  // a click beside the rows
+        {0, true, 320, 170, START_CANCELLED},
+        {1, true, 320, 170, START_CANCELLED},   // ESC wins over a click
+        {2, false, 320, 170, START_CANCELLED},
+        {2, false, 10, 10, START_CANCELLED},    // the right button anywhere
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(start_screen_choice(c.buttons, c.escape, c.x, c.y, 640, 480, 10, 5), c.choice)
+            << "buttons " << c.buttons << " escape " << c.escape << " at " << c.x << "," << c.y;
+}
+
 TEST(game_sequence, how_it_ends)
 {
     const struct {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "build_config.h"
+#include "frontend/options_screen.h"
 #include "level/level_lists.h"
 #include "tests/unit/scratch_kdata.h"
 
@@ -153,12 +154,13 @@ TEST(control_record, read_from_plain_and_encrypted_lists)
         int list;
         int result, count, step;
         const char* title;
+        const char* options_title;  // the options screen's title line
     };
     const row rows[] = {
-        {0, 0, 20, 5, "Kegton Classics"},
-        {1, 0, 12, 4, "Second List"},
-        {2, -1, -1, -1, "unchanged"},   // encrypted with a password the program does not know
-        {3, -1, -1, -1, "unchanged"},   // no such datafile
+        {0, 0, 20, 5, "Kegton Classics", "Kegton Classics"},
+        {1, 0, 12, 4, "Second List", "Second List"},
+        {2, -1, -1, -1, "unchanged", "missing"},   // encrypted with a password the program does not know
+        {3, -1, -1, -1, "unchanged", "missing"},   // no such datafile
     };
     for (const row& r : rows) {
         levlistnum = r.list;
@@ -171,7 +173,15 @@ TEST(control_record, read_from_plain_and_encrypted_lists)
         char title[256] = "unchanged";
         EXPECT_EQ(read_control_title(title, sizeof title), r.result) << r.list;
         EXPECT_STREQ(title, r.title) << r.list;
+        EXPECT_EQ(current_list_playable(), r.result == 0) << r.list;
+        char options_title[LIST_TITLE_BYTES] = "the list before";
+        read_options_title(options_title);
+        EXPECT_STREQ(options_title, r.options_title) << r.list;
     }
+    // A default list without its "D" has a title, but no game starts.
+    write_test_datafile(dir.path("DEFLEVS.DAT"), {{"CONTROL", "20 5 Kegton Classics\r\n"}});
+    levlistnum = 0;
+    EXPECT_FALSE(current_list_playable());
 }
 
 // A catalogue entry names a plain file directly in KDATA, or the list counts

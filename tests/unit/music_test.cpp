@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +23,13 @@ std::string built_music_datafile()
 {
     char cwd[4096];
     return std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/KDATA/MUSIC.DAT";
+}
+
+// A MUSIC.DAT into a scratch KDATA, where the tracks are looked for.
+void copy_music_datafile(const std::string& from, const scratch_kdata& dir)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream(dir.path("MUSIC.DAT"), std::ios::binary) << in.rdbuf();
 }
 
 std::string read_object(const std::string& path)
@@ -105,18 +113,31 @@ TEST(music_track, search_order_of_plain_files_then_the_datafile)
     }
 }
 
-TEST(music_track, title_music_starts_once_and_only_with_a_music_volume)
-{
-    const std::string datafile = built_music_datafile();
+// The title tune looked for in a scratch KDATA that holds the built
+// MUSIC.DAT; whatever a test starts is stopped and freed after it.
+struct title_tune : ::testing::Test {
+    std::string built = built_music_datafile();  // before the scratch folder becomes current
     scratch_kdata dir;
+    void SetUp() override
     {
-        std::ifstream in(datafile, std::ios::binary);
-        std::ofstream(dir.path("MUSIC.DAT"), std::ios::binary) << in.rdbuf();
+        copy_music_datafile(built, dir);
+        title_music = nullptr;
+        title_music_from_datafile = 0;
     }
-    title_music = nullptr;
-    title_music_from_datafile = 0;
-    last_beat_sample = 5;
+    void TearDown() override
+    {
+        stop_mod();
+        destroy_mod(title_music);
+        title_music = nullptr;
+        set_mod_volume(255);
+        packfile_password(nullptr);
+        reset_preferences();
+    }
+};
 
+TEST_F(title_tune, starts_once_and_only_with_a_music_volume)
+{
+    last_beat_sample = 5;
     modvol = 0;
     start_title_music();
     EXPECT_EQ(title_music, nullptr);
@@ -129,12 +150,44 @@ TEST(music_track, title_music_starts_once_and_only_with_a_music_volume)
     mod_tune* first = title_music;
     start_title_music();
     EXPECT_EQ(title_music, first);
+}
 
-    stop_mod();
-    destroy_mod(title_music);
-    title_music = nullptr;
-    packfile_password(nullptr);
-    reset_preferences();
+// Loudness of the next second of the playing tune: the mean distance of its
+// unsigned 16-bit samples from silence.
+double next_second_loudness()
+{
+    std::vector<uint16_t> buffer(44100 * 2);
+    if (render_mod(buffer.data(), 44100) != 0)
+        return 0;
+    double sum = 0;
+    for (uint16_t v : buffer)
+        sum += std::abs(static_cast<int>(v) - 0x8000);
+    return sum / buffer.size();
+}
+
+TEST_F(title_tune, the_playing_tune_follows_the_music_volume_at_once)
+{
+    modvol = 255;
+    apply_music_volume();  // nothing loaded yet: it starts
+    ASSERT_NE(title_music, nullptr);
+    mod_tune* tune = title_music;
+    const double loud = next_second_loudness();
+    ASSERT_GT(loud, 100);
+
+    // The same second of the tune again, each time at another volume.
+    const struct {
+        int volume;
+        double low, high;  // loudness relative to full volume
+    } steps[] = {{32, 0.08, 0.18}, {0, 0, 0}, {224, 0.8, 0.95}};
+    for (const auto& s : steps) {
+        modvol = s.volume;
+        apply_music_volume();
+        EXPECT_EQ(title_music, tune) << s.volume << ": the same tune goes on";
+        play_mod(title_music, 1);  // back to its start, at the volume now set
+        double ratio = next_second_loudness() / loud;
+        EXPECT_GE(ratio, s.low) << "volume " << s.volume;
+        EXPECT_LE(ratio, s.high) << "volume " << s.volume;
+    }
 }
 
 TEST(mod_player, title_tune_beat_is_samples_4_and_5_on_channel_1)

@@ -49,6 +49,7 @@ TEST(preferences, written_file_restores_every_setting_and_progress)
         flip_type = 4;
         for (int i = 0; i < entries; i++)
             list_progress[i] = 5 * (i + 1);
+        levlistnum = entries - 1;   // the last list, chosen on the options screen
         save_preferences();
 
         const std::string text = dir.read("KPREFS.TXT");
@@ -58,6 +59,7 @@ TEST(preferences, written_file_restores_every_setting_and_progress)
             EXPECT_EQ(*settings[i], 11 * (i + 1)) << entries << " entries, setting " << i;
         for (int i = 0; i < CATALOGUE_ENTRIES; i++)
             EXPECT_EQ(list_progress[i], i < entries ? 5 * (i + 1) : 0) << entries << " entries, list " << i;
+        EXPECT_EQ(levlistnum, entries - 1) << entries << " entries: the chosen list survives a restart";
     }
     reset_preferences();
 }
@@ -69,11 +71,12 @@ TEST(preferences, file_text_as_written)
     reset_preferences();
     flip_type = 0;
     list_progress[1] = 5;
+    levlistnum = 2;
     save_preferences();
     const std::string head =
         "Kegton V1.0 Preferences file\r\nfliptype=0\r\nmodvol=192\r\nsndvol=255\r\nmousespeed=2\r\n"
         "backbrightness=3\r\npathbrightness=3\r\nbarrelsbrightness=3\r\npointerbrightness=3\r\n"
-        "panelbrightness=3\r\ntextbrightness=3\r\nprogress=0,5,0,";
+        "panelbrightness=3\r\ntextbrightness=3\r\nlevlistnum=2\r\nprogress=0,5,0,";
     const std::string text = dir.read("KPREFS.TXT");
     EXPECT_EQ(text.substr(0, head.size()), head);
     // The display lines come after every older line, which stay as they were.

@@ -9,6 +9,7 @@ struct manifest;
 int make_common(const std::string& dir);
 int make_default_list(const std::string& dir);   // DEFLEVS.DAT
 int make_second_list(const std::string& dir);    // KEGTON2.DAT
+int make_teaching_list(const std::string& dir);  // LEARN.DAT
 
 // Folder of hand-written sources (level texts, control records): the
 // project's data/ folder, given as gendata's third argument.

@@ -30,6 +30,7 @@ struct scene_colours {
 
 const scene_colours evening{{6, 4, 22, 0}, {30, 14, 28, 0}, {63, 36, 14, 0}, {63, 58, 30, 0}};
 const scene_colours night{{2, 2, 10, 0}, {8, 8, 24, 0}, {18, 16, 40, 0}, {58, 58, 52, 0}};
+const scene_colours morning{{12, 20, 44, 0}, {16, 26, 46, 0}, {58, 50, 40, 0}, {63, 62, 50, 0}};
 
 // Rows of the picture: the text band (up to seven lines centred on row 240)
 // and the horizon below it. Sky entries up to SKY_BAND shade the sky above
@@ -142,7 +143,7 @@ bool copy_file(const std::string& from, const std::string& to, bool mark_points 
     return std::fclose(f) == 0 && ok;
 }
 
-int make_level_list(const std::string& dir, const char* list, bool at_night)
+int make_level_list(const std::string& dir, const char* list, const scene_colours& scene)
 {
     manifest m;
     if (!open_manifest(m, dir))
@@ -163,10 +164,16 @@ int make_level_list(const std::string& dir, const char* list, bool at_night)
             break;
         add_object(m, "DATA", file, name);
         levels++;
+        // The intro card's hint, for the levels that carry one.
+        char hint[16], hint_file[24];
+        std::snprintf(hint, sizeof hint, "HINT%02d", n);
+        std::snprintf(hint_file, sizeof hint_file, "%s.TXT", hint);
+        if (copy_file(source + hint_file, dir + "/" + hint_file))
+            add_object(m, "DATA", hint_file, hint);
     }
     PALETTE pal;
-    build_end_palette(pal, at_night ? night : evening);
-    BITMAP* picture = draw_ending(at_night);
+    build_end_palette(pal, scene);
+    BITMAP* picture = draw_ending(&scene == &night);
     add_palette(m, pal, "endpal.pcx", "ENDPAL");
     add_image(m, "RLE", picture, pal, "end.pcx", "END");
     destroy_bitmap(picture);
@@ -176,5 +183,6 @@ int make_level_list(const std::string& dir, const char* list, bool at_night)
 
 }  // namespace
 
-int make_default_list(const std::string& dir) { return make_level_list(dir, "DEFLEVS", false); }
-int make_second_list(const std::string& dir) { return make_level_list(dir, "KEGTON2", true); }
+int make_default_list(const std::string& dir) { return make_level_list(dir, "DEFLEVS", evening); }
+int make_second_list(const std::string& dir) { return make_level_list(dir, "KEGTON2", night); }
+int make_teaching_list(const std::string& dir) { return make_level_list(dir, "LEARN", morning); }

@@ -17,6 +17,7 @@ static const generator generators[] = {
     {"common", make_common},
     {"deflevs", make_default_list},
     {"kegton2", make_second_list},
+    {"learn", make_teaching_list},
     {"levset", make_levset},
     {"music", make_music},
     {"icon", make_icon},

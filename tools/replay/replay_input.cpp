@@ -35,12 +35,13 @@ static bool parse_state(const std::string& word, bool& down)
     return false;
 }
 
+static const struct { const char* name; int index; } replay_keys[] = {
+    {"A", KEY_A}, {"F1", KEY_F1}, {"ESC", KEY_ESC},
+};
+
 static bool parse_key(const std::string& word, int& key_index)
 {
-    static const struct { const char* name; int index; } keys[] = {
-        {"A", KEY_A}, {"F1", KEY_F1}, {"ESC", KEY_ESC},
-    };
-    for (const auto& k : keys) {
+    for (const auto& k : replay_keys) {
         if (word == k.name) {
             key_index = k.index;
             return true;
@@ -122,4 +123,22 @@ void apply_replay_event(const replay_event& e)
         key[e.key] = e.down ? 1 : 0;
         break;
     }
+}
+
+std::string format_replay_event(const replay_event& e)
+{
+    std::string line = std::to_string(e.update) + " ";
+    const char* state = e.down ? "down" : "up";
+    switch (e.kind) {
+    case EVENT_MOVE:
+        return line + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case EVENT_BUTTON:
+        return line + state;
+    case EVENT_KEY:
+        for (const auto& k : replay_keys)
+            if (k.index == e.key)
+                return line + "key " + k.name + " " + state;
+        break;
+    }
+    return line + "# unknown event";
 }

@@ -23,3 +23,7 @@ bool read_replay_input(const char* path, std::vector<replay_event>& events, std:
 // Puts one event into Allegro's mouse and key variables, where the game
 // reads its input.
 void apply_replay_event(const replay_event& e);
+
+// One event as an input line reads it ("120 move 320 240"), without the
+// line end: the replay tool reads back what the solver writes.
+std::string format_replay_event(const replay_event& e);

@@ -24,6 +24,7 @@
 #include "shell/paths.h"
 #include "shell/sound.h"
 #include "tools/replay/replay_input.h"
+#include "tools/replay/replay_run.h"
 
 enum { EXIT_PLAYED = 0, EXIT_UNLOADABLE = 1, EXIT_USAGE = 2 };
 
@@ -36,17 +37,10 @@ struct replay_options {
     const char* input = nullptr;
 };
 
-// The update being run, for the effect log.
-static long current_update = 0;
-
 static void log_effect(int index)
 {
-    std::printf("%ld effect %d\n", current_update, index);
+    std::printf("%ld effect %d\n", replay_current_update, index);
 }
-
-// Called after every update that did not end the level: with --frames, the
-// pictures of the board are taken here.
-static void (*frame_hook)(long update) = nullptr;
 
 static int usage(const char* message)
 {
@@ -161,19 +155,6 @@ static DATAFILE* load_common_font()
     return common;
 }
 
-// As a level run sets a level up, without intro, fades or waiting.
-static bool set_up_replay_level(const char* path)
-{
-    score = 0;
-    run_level_number = -1;
-    score_to_beat = 9999999;
-    reset_level();
-    if (load_game_level(path) != 0)
-        return false;
-    start_level_state();
-    return true;
-}
-
 static const char* result_name(int result)
 {
     switch (result) {
@@ -182,27 +163,6 @@ static const char* result_name(int result)
     case LEVEL_ABANDONED: return "abandoned";
     default: return "timeout";
     }
-}
-
-// Runs updates until the level ends or the limit; returns the result and
-// the number of updates made in `updates`.
-static int play_replay(const replay_options& o, const std::vector<replay_event>& events, long& updates)
-{
-    size_t next_event = 0;
-    mouse_x = mouse_y = mouse_b = 0;
-    std::memset(const_cast<char*>(key), 0, KEY_MAX);
-    for (updates = 0; updates < o.max_updates;) {
-        while (next_event < events.size() && events[next_event].update <= updates)
-            apply_replay_event(events[next_event++]);
-        current_update = updates;
-        int result = update_level();
-        updates++;
-        if (result != LEVEL_GOES_ON)
-            return result;
-        if (frame_hook)
-            frame_hook(updates - 1);
-    }
-    return LEVEL_GOES_ON;
 }
 
 int main(int argc, char** argv)
@@ -234,10 +194,9 @@ int main(int argc, char** argv)
     } else {
         frames_dir = o.frames_dir;
         frames_every = o.frames_every;
-        if (frames_dir)
-            frame_hook = frame_every_n;
         long updates = 0;
-        int result = play_replay(o, events, updates);
+        int result = play_replay_events(events, o.max_updates, updates,
+                                        frames_dir ? frame_every_n : nullptr);
         if (frames_dir && last_frame_saved != updates)
             save_frame(updates);
         std::printf("result=%s score=%d updates=%ld\n", result_name(result), score, updates);
