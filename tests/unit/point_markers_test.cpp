@@ -74,7 +74,7 @@ TEST(point_markers, every_shipped_level_has_its_markers)
 {
     packfile_password(KEGTON_DATAFILE_PASSWORD);
     int levels = 0;
-    for (const char* list : {"KDATA/DEFLEVS.DAT", "KDATA/KEGTON2.DAT"})
+    for (const char* list : {"KDATA/DEFLEVS.DAT", "KDATA/LEARN.DAT", "KDATA/KEGTON2.DAT"})
         for (int n = 1; n < 100; n++) {
             char path[64];
             std::snprintf(path, sizeof path, "%s#LEVEL%02d", list, n);
