@@ -130,21 +130,47 @@ void value_keys()
     }
 }
 
+// The editor's picture changes only through input: the pointer moving, a
+// button or key held, or what a command did (a dialog drawn over it, a new
+// tileset). A pass redraws and presents only then, and once more after the
+// last input so that what it changed shows; otherwise it only waits.
+int last_pointer_x = -1, last_pointer_y = -1;
+bool redraw_next = true;
+
+bool any_key_held()
+{
+    for (int k = 1; k < KEY_MAX; k++)
+        if (key[k])
+            return true;
+    return false;
+}
+
+bool frame_needed(int mx, int my)
+{
+    bool active = mouse_b || any_key_held() || keypressed();
+    bool needed = redraw_next || active || mx != last_pointer_x || my != last_pointer_y;
+    redraw_next = active;
+    last_pointer_x = mx;
+    last_pointer_y = my;
+    return needed;
+}
+
 void one_pass()
 {
-    show_mouse(nullptr);
-    present_page(0);
-    clear_bitmap(back_page);
     int mx = mouse_x, my = mouse_y;
-    draw_editor_frame(back_page, mx, my);
+    if (frame_needed(mx, my)) {
+        show_mouse(nullptr);
+        clear_bitmap(back_page);
+        draw_editor_frame(back_page, mx, my);
+        present_page(0);
+    }
     cell_coord cell = pixel_to_cell(mx, my);
     cell_keys(cell);
     command_keys();
     value_keys();
     if (buttons_held() & 1)
         place_value(cell.col, cell.row);
-    // The loop redraws as fast as it can; a millisecond's rest keeps it from
-    // taking a whole core.
+    // At most one pass a tick: the wait sleeps until the next one.
     yield_cpu();
 }
 
@@ -157,6 +183,7 @@ bool leave_requested()
     bool closing = pending_leave() == LEAVE_CLOSE;
     if (!closing && !key_held(KEY_ESC))
         return false;
+    redraw_next = true; // the question is drawn over the editor
     if (!closing)
         wait_key_released(KEY_ESC);
     if (editor_may_discard_changes())
@@ -233,6 +260,7 @@ int run_level_editor(int tileset_number)
     show_mouse(nullptr);
     // The click that chose the editor in the menu must not paint a cell.
     start_screen_input();
+    redraw_next = true;
     while (!leave_requested())
         one_pass();
     leave_editor();

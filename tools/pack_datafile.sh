@@ -21,9 +21,13 @@ while read -r type file name; do
     n=$((n + 1))
     src="o$n.${file##*.}"
     cp "$dir/$file" "$src"
+    # A font script ("FILE FIRST LAST" per line) names the grids it reads.
+    if [ "$type" = FONT ] && [ "${file##*.}" = txt ]; then
+        while read -r grid _; do cp "$dir/$grid" .; done < "$src"
+    fi
     dat -n0 "${crypt[@]}" -a -k -t "$type" out.dat "$src" >/dev/null
     dat -n0 "${crypt[@]}" out.dat "$src" "NAME=$name" >/dev/null
-    rm "$src"
+    rm -f "$src" ./*.pcx
 done < "$dir/manifest.txt"
 dat -n0 "${crypt[@]}" -s1 out.dat >/dev/null
 mv out.dat "$out"

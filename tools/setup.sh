@@ -14,6 +14,7 @@ packages=(
     desktop-file-utils appstream man-db  # checking the desktop entry, metadata and manual pages
     libgtest-dev libbenchmark-dev        # unit tests and benchmarks
     xvfb xdotool x11-apps x11-utils      # end-to-end tests: display, input, screenshots
+    x11-xkb-utils                        # setxkbmap, for typing accented letters in a test
     imagemagick                          # reading screenshots
     procps                               # pgrep, for the tests
     openbox wmctrl                       # end-to-end tests on a managed desktop

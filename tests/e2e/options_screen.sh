@@ -44,7 +44,7 @@ e2e_shot "$E2E_TMP/louder.png"
 after=$(e2e_region_mean "$E2E_TMP/louder.png" "$bars")
 awk -v b="$before" -v a="$after" 'BEGIN { exit !(a > b + 0.3) }' || fail "no bar added ($before -> $after)"
 
-press 300 115                                 # the Levels row: KEGTON2.DAT -> the default list
+press 300 115                                 # the Levels row: the teaching list -> KEGTON2.DAT
 sleep 0.3
 e2e_key Escape
 for i in $(seq 25); do
@@ -55,7 +55,7 @@ done
 e2e_menu_shown "$E2E_TMP/menu.png" || fail "ESC did not lead back to the menu"
 tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'modvol=224' ||
     fail "KPREFS.TXT does not record the volume: $(cat "$E2E_WORK/KDATA/KPREFS.TXT")"
-tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'levlistnum=0' ||
+tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'levlistnum=2' ||
     fail "KPREFS.TXT does not record the chosen list: $(cat "$E2E_WORK/KDATA/KPREFS.TXT")"
 e2e_key Escape
 e2e_wait_exit 10
@@ -68,6 +68,6 @@ e2e_skip_title space
 e2e_key Escape
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "second start: exit status $E2E_STATUS"
-tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'levlistnum=0' ||
+tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'levlistnum=2' ||
     fail "the chosen list did not survive a restart: $(grep levlistnum "$E2E_WORK/KDATA/KPREFS.TXT")"
 echo "ok: options screen changes the music volume and the list, and saves both"

@@ -1,7 +1,9 @@
 // The generated KDATA\COMMON.DAT: every object at its index, of its kind,
 // and drawn only in the palette entries its screen gives it.
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "frontend/front_end.h"
 #include "shell/common_data.h"
@@ -124,6 +126,71 @@ TEST_F(datafile_fixture, font_draws_in_several_shades_of_entries_176_to_183)
         shades += s;
     EXPECT_GE(shades, 4);
     destroy_bitmap(b);
+}
+
+// Each Latin-1 character drawn alone, as the game passes it to the
+// library (converted from the one-byte form names are kept in).
+BITMAP* latin1_glyph(FONT* f, int c)
+{
+    const char one[2] = {static_cast<char>(c), 0};
+    char text[8];
+    const char* shown = uconvert(one, U_ASCII, text, U_CURRENT, sizeof text);
+    BITMAP* b = create_bitmap(40, 30);
+    clear_bitmap(b);
+    textout_ex(b, f, shown, 0, 0, -1, -1);
+    return b;
+}
+
+// The font's own bitmap for character c, if it has one.
+BITMAP* colour_glyph(FONT* f, int c)
+{
+    for (auto* r = static_cast<FONT_COLOR_DATA*>(f->data); r; r = r->next)
+        if (c >= r->begin && c < r->end)
+            return r->bitmaps[c - r->begin];
+    return nullptr;
+}
+
+bool same_pixels(BITMAP* a, BITMAP* b)
+{
+    for (int y = 0; y < a->h; y++)
+        for (int x = 0; x < a->w; x++)
+            if (getpixel(a, x, y) != getpixel(b, x, y))
+                return false;
+    return true;
+}
+
+TEST_F(datafile_fixture, every_latin1_character_has_a_glyph_of_its_own_in_the_family)
+{
+    ASSERT_NE(data, nullptr);
+    FONT* f = static_cast<FONT*>(data[COMMON_FONT].dat);
+    const int family_height = text_height(f);
+    ASSERT_EQ(family_height, 18);
+    BITMAP* missing = latin1_glyph(f, '^');
+    std::vector<BITMAP*> glyphs;
+    for (int c = 160; c <= 255; c++) {
+        BITMAP* g = latin1_glyph(f, c);
+        BITMAP* own = colour_glyph(f, c);
+        ASSERT_NE(own, nullptr) << c << " has no glyph";
+        EXPECT_EQ(own->h, family_height) << c;
+        EXPECT_FALSE(same_pixels(g, missing)) << c << " draws as the missing-glyph mark";
+        // Ink only within the family's rows, and some ink except for the
+        // no-break space.
+        bool inked = false;
+        for (int y = 0; y < g->h; y++)
+            for (int x = 0; x < g->w; x++)
+                if (getpixel(g, x, y)) {
+                    inked = true;
+                    EXPECT_LT(y, family_height) << c;
+                }
+        EXPECT_EQ(inked, c != 160) << c;
+        // No two characters look alike (a mark mixed up, a copied row).
+        for (size_t i = 0; i < glyphs.size(); i++)
+            EXPECT_FALSE(same_pixels(g, glyphs[i])) << c << " looks like " << 160 + i;
+        glyphs.push_back(g);
+    }
+    for (BITMAP* g : glyphs)
+        destroy_bitmap(g);
+    destroy_bitmap(missing);
 }
 
 TEST_F(datafile_fixture, pointer_hot_spot_is_at_three_three)

@@ -226,6 +226,20 @@ TEST_F(table_screen, typing_edits_and_the_28th_character_ends_entry)
         EXPECT_EQ(getpixel(page, 92, 30 + 100), 112) << "the red frame stays";
 }
 
+TEST_F(table_screen, accented_letters_typed_in_a_name_show_in_the_table)
+{
+    insert_high_score(0, 9999, 4);
+    draw_high_score_table();
+    fed_keys = {char_key('z'), char_key('o'), KEY_E << 8 | 0xeb, char_key(' '), KEY_A << 8 | 0xc5,
+                char_key('s'), KEY_A << 8 | 0xe5, enter_key};
+    enter_high_score_name(0);
+    ASSERT_STREQ(high_score_table[0].name, "zo\xeb \xc5s\xe5");
+    draw_high_score_table();
+    // The library draws UTF-8: the letters, not its mark for a missing glyph.
+    EXPECT_TRUE(shows_text(back_page, "zo\xc3\xab \xc3\x85s\xc3\xa5", 96, 94, 16));
+    EXPECT_FALSE(shows_text(back_page, "zo^ ^s^", 96, 94, 16));
+}
+
 TEST_F(table_screen, skipped_for_an_unreadable_list)
 {
     scratch_kdata kdata;

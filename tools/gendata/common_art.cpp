@@ -202,13 +202,13 @@ enum { FONT_SCALE = 2, FONT_SHADES = 5 };
 
 int font_shade(int row, void*) { return FONT_FIRST + row * FONT_SHADES / (TYPE_DESIGN_ROWS * FONT_SCALE); }
 
-BITMAP* draw_font_grid()
+BITMAP* draw_font_grid(int first, int last)
 {
-    const int per_row = 16, count = TYPE_LAST_CHAR - TYPE_FIRST_CHAR + 1;
+    const int per_row = 16, count = last - first + 1;
     const int height = TYPE_DESIGN_ROWS * FONT_SCALE, spacing = TYPE_SPACING * FONT_SCALE;
     int widths[count];
     for (int i = 0; i < count; i++) {
-        const char text[2] = {static_cast<char>(TYPE_FIRST_CHAR + i), 0};
+        const char text[2] = {static_cast<char>(first + i), 0};
         widths[i] = type_text_width(text, FONT_SCALE) + spacing;
     }
     int rows = (count + per_row - 1) / per_row, grid_w = 1;
@@ -226,10 +226,34 @@ BITMAP* draw_font_grid()
             x += widths[j] + 1;
         int y = 1 + r * (height + 1);
         rectfill(grid, x, y, x + widths[i] - 1, y + height - 1, 0);
-        const char text[2] = {static_cast<char>(TYPE_FIRST_CHAR + i), 0};
+        const char text[2] = {static_cast<char>(first + i), 0};
         type_text(grid, text, x, y, FONT_SCALE, font_shade, nullptr);
     }
     return grid;
+}
+
+// The font in two runs, ASCII and Latin-1, each a grid of its own, tied
+// together by a script that tells dat where each run starts.
+void add_font(manifest& m, const PALETTE pal, const char* file, const char* name)
+{
+    const struct {
+        int first, last;
+        char suffix;
+    } runs[] = {{TYPE_FIRST_CHAR, TYPE_ASCII_LAST, 'a'}, {TYPE_LATIN1_FIRST, TYPE_LAST_CHAR, 'b'}};
+    std::string script = std::string(file) + ".txt";
+    FILE* f = std::fopen((m.dir + "/" + script).c_str(), "w");
+    for (const auto& run : runs) {
+        char grid_file[48];
+        std::snprintf(grid_file, sizeof grid_file, "%s%c.pcx", file, run.suffix);
+        BITMAP* grid = draw_font_grid(run.first, run.last);
+        save_pcx((m.dir + "/" + grid_file).c_str(), grid, pal);
+        destroy_bitmap(grid);
+        if (f)
+            std::fprintf(f, "%s 0x%X 0x%X\n", grid_file, run.first, run.last);
+    }
+    if (f)
+        std::fclose(f);
+    add_object(m, "FONT", script, name);
 }
 
 // --- pointer, barrel, items ---------------------------------------------------
@@ -382,7 +406,6 @@ int make_common(const std::string& dir)
         for (int lit = 0; lit < 2; lit++) {
             items[i][lit] = draw_item(menu_items[i], lit);
         }
-    BITMAP* font_grid = draw_font_grid();
     BITMAP* pointer = draw_pointer();
     BITMAP* barrel = draw_title_barrel();
 
@@ -414,7 +437,7 @@ int make_common(const std::string& dir)
         switch (index) {
         case COMMON_PAL_LOGO_A: add_palette(m, logo_a, file, "LOGOPAL1"); break;
         case COMMON_PAL_LOGO_B: add_palette(m, logo_b, file, "LOGOPAL2"); break;
-        case COMMON_FONT: add_image(m, "FONT", font_grid, menu, file, "FONT"); break;
+        case COMMON_FONT: add_font(m, menu, std::string(file, 5).c_str(), "FONT"); break;
         case COMMON_PAL_MENU: add_palette(m, menu, file, "MENUPAL"); break;
         case COMMON_POINTER: add_image(m, "RLE", pointer, menu, file, "POINTER"); break;
         case COMMON_PAL_TITLE_BARREL: add_palette(m, title, file, "TITLEPAL"); break;
@@ -431,7 +454,6 @@ int make_common(const std::string& dir)
     for (auto& pair : items)
         for (BITMAP* b : pair)
             destroy_bitmap(b);
-    destroy_bitmap(font_grid);
     destroy_bitmap(pointer);
     destroy_bitmap(barrel);
     return m.objects == COMMON_OBJECT_COUNT ? 0 : -1;

@@ -9,11 +9,19 @@
 
 #include <allegro.h>
 
-enum { TYPE_FIRST_CHAR = 32, TYPE_LAST_CHAR = 126, TYPE_DESIGN_ROWS = 9 };
+// Two runs of characters: printable ASCII, and the printable Latin-1
+// letters and signs that names may hold.
+enum {
+    TYPE_FIRST_CHAR = 32,
+    TYPE_ASCII_LAST = 126,
+    TYPE_LATIN1_FIRST = 160,
+    TYPE_LAST_CHAR = 255,
+    TYPE_DESIGN_ROWS = 9
+};
 
 // The glyph of character c enlarged by scale (2 or 3): a bitmap of
 // width_of_design x scale by TYPE_DESIGN_ROWS x scale pixels, ink 1 on 0.
-// Characters outside the range give the glyph of "?".
+// Characters outside the two runs give the glyph of "?".
 BITMAP* type_glyph(int c, int scale);
 
 // Letter spacing: columns of empty design grid between two glyphs.
