@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frontend/front_end.h"
+#include "frontend/how_to_play.h"
 #include "frontend/options_screen.h"
 #include "frontend/star_field.h"
 #include "level/level_lists.h"
@@ -194,17 +195,31 @@ void fade_palette_step()
     set_palette(work_palette);
 }
 
-void show_list_high_scores()
+// Back from a screen the menu opened: black pages under the menu's palette,
+// and nothing still held that the menu would act on.
+static void back_to_menu()
 {
-    const char* prefix = list_path_prefix();
-    wait_buttons_released(1);
-    show_high_scores(prefix, 0, 0);
     clear_bitmap(back_page);
     present_page(0);
     clear_bitmap(back_page);
     set_palette(menu_palette);
     wait_buttons_released(1);
     wait_key_released(KEY_ESC);
+}
+
+void show_list_high_scores()
+{
+    const char* prefix = list_path_prefix();
+    wait_buttons_released(1);
+    show_high_scores(prefix, 0, 0);
+    back_to_menu();
+}
+
+// F1 or H: the how-to-play pages, then the menu as it was.
+static void show_help_from_menu()
+{
+    show_how_to_play();
+    back_to_menu();
 }
 
 int menu_loop()
@@ -230,6 +245,8 @@ int menu_loop()
         } else if (key_held(KEY_ESC)) {
             wait_key_released(KEY_ESC);
             return MENU_LEAVE;
+        } else if (key_held(KEY_F1) || key_held(KEY_H)) {
+            show_help_from_menu();
         } else if ((buttons_held() & 1) && hover) {
             act_on_item(hover);
         }

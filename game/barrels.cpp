@@ -212,6 +212,7 @@ void score_barrel(barrel* b, int end_point)
         end.timer = end.count == 0 ? POINT_IDLE_TIMER : end.next_time;
     }
     b->dying = DYING_SCORED;
+    barrels_home++;
     add_to_score(b->value);
     if (!free_barrel_text())
         return;

@@ -27,6 +27,7 @@ int frame_mouse_x = 0, frame_mouse_y = 0;
 int paused = 0, pause_key_down = 0, pause_box = 0;
 int step_timer = 0;
 floating_text floating_texts[FLOATING_TEXTS];
+int barrels_home = 0;
 int run_level_number = 0, score_to_beat = 0;
 
 void reset_level()

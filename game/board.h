@@ -87,6 +87,7 @@ extern int paused, pause_key_down, pause_box;
 extern int step_timer;
 extern floating_text floating_texts[FLOATING_TEXTS];
 extern int run_level_number, score_to_beat;
+extern int barrels_home;                // barrels taken by end points this level
 
 // A point record not in use: column and row -1, everything else 0.
 inline point_record unused_point()

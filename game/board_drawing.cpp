@@ -78,15 +78,16 @@ static void draw_sprite_at(BITMAP* target, RLE_SPRITE* sprite, int x, int y)
         draw_rle_sprite(target, sprite, x, y);
 }
 
-static void draw_cell(BITMAP* target, int col, int row)
+void paint_cell(BITMAP* target, int col, int row)
 {
     const board_cell& cell = board[row][col];
     screen_point at = cell_origin(col, row);
+    // Path and overlay 0 have no picture: their slots stay empty.
     draw_sprite_at(target, sprite_for(back_sprite, cell.back), at.x, at.y);
-    if (cell.path != 0)
-        draw_sprite_at(target, sprite_for(path_sprite, cell.path), at.x, at.y);
-    if (cell.over != 0)
-        draw_sprite_at(target, sprite_for(over_sprite, cell.over), at.x, at.y);
+    draw_sprite_at(target, sprite_for(path_sprite, cell.path), at.x, at.y);
+    if (cell.flags & CELL_UNPLACEABLE)
+        draw_sprite_at(target, fixed_sprite, at.x, at.y);
+    draw_sprite_at(target, sprite_for(over_sprite, cell.over), at.x, at.y);
 }
 
 void draw_board_picture(BITMAP* target)
@@ -96,7 +97,7 @@ void draw_board_picture(BITMAP* target)
     for (int row = 0; row < BOARD_ROWS; row++) {
         int last_col = row % 2 == 0 ? BOARD_COLS - 2 : BOARD_COLS - 3;
         for (int col = 0; col <= last_col; col++)
-            draw_cell(target, col, row);
+            paint_cell(target, col, row);
     }
     draw_sprite_at(target, panel_sprite, panel_x, panel_y);
 }
@@ -105,19 +106,24 @@ void draw_board_picture(BITMAP* target)
 
 enum { GAUGE_RADIUS = 7, GAUGE_INK = 255 };
 
+void draw_gauge_pie(BITMAP* target, int cx, int cy, int n, int colour)
+{
+    // One spoke per 256th of a turn, clockwise from twelve o'clock.
+    // fixtoi rounds to nearest with halves going up.
+    for (int k = 0; k < n; k++) {
+        int s = fixtoi(GAUGE_RADIUS * fixsin(itofix(k)));
+        int c = fixtoi(GAUGE_RADIUS * fixcos(itofix(k)));
+        line(target, cx, cy, cx + s, cy - c, colour);
+    }
+}
+
 void draw_gauge_frames()
 {
     clear_bitmap(gauge_sheet);
     for (int n = 0; n < GAUGE_FRAMES; n++) {
         int cx = GAUGE_FRAME_SIZE * (n % 16) + GAUGE_RADIUS;
         int cy = GAUGE_FRAME_SIZE * (n / 16) + GAUGE_RADIUS;
-        // One spoke per 256th of a turn, clockwise from twelve o'clock.
-        // fixtoi rounds to nearest with halves going up.
-        for (int k = 0; k < n; k++) {
-            int s = fixtoi(GAUGE_RADIUS * fixsin(itofix(k)));
-            int c = fixtoi(GAUGE_RADIUS * fixcos(itofix(k)));
-            line(gauge_sheet, cx, cy, cx + s, cy - c, GAUGE_INK);
-        }
+        draw_gauge_pie(gauge_sheet, cx, cy, n, GAUGE_INK);
         // A small hole in the middle keeps the pie readable.
         putpixel(gauge_sheet, cx, cy - 1, 0);
         putpixel(gauge_sheet, cx - 1, cy, 0);

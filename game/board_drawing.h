@@ -29,6 +29,11 @@ void restore_dirty_rects();
 int dirty_rect_count();
 const dirty_rect* recorded_dirty_rects();
 
+// One cell's background, path, the fixed-cell mark (a cell the player can
+// neither pick from nor drop on) and overlay, at its box in the bitmap given.
+// Shared by the board picture and the repaint of a swapped cell.
+void paint_cell(BITMAP* target, int col, int row);
+
 // Every cell's background, path and overlay and then the score panel, into
 // the bitmap given (board_picture or the back page).
 void draw_board_picture(BITMAP* target);
@@ -37,6 +42,8 @@ void draw_board_picture(BITMAP* target);
 // (before the level is loaded), then red, yellow and green bands once the
 // level palette is set and the three colours are known.
 void draw_gauge_frames();
+// One pie of n 256ths of a turn, clockwise from twelve o'clock, radius 7.
+void draw_gauge_pie(BITMAP* target, int cx, int cy, int n, int colour);
 void recolour_gauge_sheet();
 
 // Every barrel under the overlays of the cells it touches.

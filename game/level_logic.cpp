@@ -41,6 +41,7 @@ void start_level_state()
     swap_cooldown_length = SWAP_COOLDOWN_TICKS;
     clear_pending_cells();
     step_timer = 0;
+    barrels_home = 0;
     free_barrel_list();
     paused = 0;
     pause_key_down = 0;

@@ -6,6 +6,7 @@
 
 #include "game/board.h"
 #include "game/board_drawing.h"
+#include "game/level_decided.h"
 #include "game/level_hint.h"
 #include "game/level_logic.h"
 #include "game/palette_fades.h"
@@ -270,8 +271,11 @@ int run_level(const char* path, int level_number, int beat)
     show_mouse(nullptr);
     set_palette(black_palette);
     int result = -1;
+    int score_before = score;
     if (set_up_level(path, level_number) == 0) {
         result = play_level();
+        if (result == LEVEL_WON || result == LEVEL_LOST)
+            show_level_decided(result, score - score_before);
         end_level();
     } else {
         release_run();

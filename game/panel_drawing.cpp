@@ -113,8 +113,16 @@ static void draw_count(const point_record& p, screen_point at, int length)
     bool running = p.timer <= length - 1;
     int dx = running ? 12 : 32;
     int dy = running ? 44 : 22;
+    // A dark badge under the digits keeps them readable on any cell.
+    int half = text_length(common_font, text) / 2 + 4, h = text_height(common_font);
+    int left = at.x + dx - half, top = at.y + dy - 2, right = at.x + dx + half + 1, bottom = at.y + dy + h + 1;
+    rectfill(back_page, left + 1, top, right - 1, bottom, SHADOW_COLOUR);
+    rectfill(back_page, left, top + 1, right, bottom - 1, SHADOW_COLOUR);
     shadowed_text_centre(text, at.x + dx, at.y + dy, p.count == 0 ? colour_red : FONT_COLOURS);
-    record_dirty_rect(at.x, at.y + dy, 64, 22);
+    // One rectangle over the count's band and its badge (which sticks out
+    // of the cell on the left when the count sits in the corner).
+    int band_left = left < at.x ? left : at.x;
+    record_dirty_rect(band_left, top, at.x + 64 - band_left, at.y + dy + 22 - top);
 }
 
 void draw_points()

@@ -23,12 +23,6 @@ bool barrel_in_cell(int col, int row)
     return false;
 }
 
-static void draw_sprite_if_any(BITMAP* bmp, RLE_SPRITE* sprite, int x, int y)
-{
-    if (sprite)
-        draw_rle_sprite(bmp, sprite, x, y);
-}
-
 static void add_pending_cell(int col, int row, screen_point at)
 {
     for (int i = 0; i < pending_cell_count; i++) {
@@ -45,12 +39,8 @@ void redraw_cell(int col, int row)
 {
     if (!board_picture || !cell_on_board(col, row))
         return;
-    const board_cell& cell = board[row][col];
     screen_point at = cell_origin(col, row);
-    // Path and overlay 0 have no picture: their slots stay empty.
-    draw_sprite_if_any(board_picture, sprite_for(back_sprite, cell.back), at.x, at.y);
-    draw_sprite_if_any(board_picture, sprite_for(path_sprite, cell.path), at.x, at.y);
-    draw_sprite_if_any(board_picture, sprite_for(over_sprite, cell.over), at.x, at.y);
+    paint_cell(board_picture, col, row);
     if (back_page)
         blit(board_picture, back_page, at.x, at.y, at.x, at.y, CELL_SIZE, CELL_SIZE);
     add_pending_cell(col, row, at);
@@ -120,21 +110,20 @@ void click_cell(int x, int y)
     put_down_path(c.col, c.row);
 }
 
-enum outline_kind { OUTLINE_NONE, OUTLINE_NO, OUTLINE_YES, OUTLINE_SWAP };
-
-// The outline is only a hint: with a path held it shows point cells as
-// refused although a click may drop the path there, and with nothing held
-// it shows an unplaceable cell with a path as allowed.
-static outline_kind hover_outline(cell_coord c)
+// The outline is a hint. A fixed cell shows "refused" wherever a click on
+// it would be tried (it holds a path, or one is held), since the click is
+// refused. With a path held, point cells show "refused" too, although a
+// click may drop the path there: paths belong on the field.
+outline_kind hover_outline(cell_coord c)
 {
     if (!cell_on_board(c.col, c.row))
         return OUTLINE_NONE;
     const board_cell& cell = board[c.row][c.col];
     if (barrel_in_cell(c.col, c.row))
         return OUTLINE_NO;
+    if (cell.flags & CELL_UNPLACEABLE)
+        return held_path != 0 || cell.path > 0 ? OUTLINE_NO : OUTLINE_NONE;
     if (held_path != 0) {
-        if (cell.flags & CELL_UNPLACEABLE)
-            return OUTLINE_NONE;
         if (cell.flags & CELL_POINT_MASK)
             return OUTLINE_NO;
         return cell.path != 0 ? OUTLINE_SWAP : OUTLINE_YES;

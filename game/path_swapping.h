@@ -39,5 +39,11 @@ void flush_pending_cell();
 // Forgets every repainted cell (level set-up).
 void clear_pending_cells();
 
+enum outline_kind { OUTLINE_NONE, OUTLINE_NO, OUTLINE_YES, OUTLINE_SWAP };
+
+// The outline a cell under the pointer gets: none, refused, allowed, or
+// swap (a held path would change places with the cell's path).
+outline_kind hover_outline(cell_coord c);
+
 // Called once per frame with the mouse position of the last logic update.
 void draw_hover_outline(int x, int y);

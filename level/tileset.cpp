@@ -19,6 +19,7 @@ RLE_SPRITE* outline_yes = nullptr;
 RLE_SPRITE* outline_swap = nullptr;
 RLE_SPRITE* panel_sprite = nullptr;
 RLE_SPRITE* timer_sprite = nullptr;
+RLE_SPRITE* fixed_sprite = nullptr;
 RLE_SPRITE* back_sprite[16];
 RLE_SPRITE* path_sprite[16];
 RLE_SPRITE* over_sprite[16];
@@ -44,7 +45,7 @@ const single_slot single_slots[] = {
     {"MOUSEPTR1", &pointer_sprite}, {"MOUSEPTR2", &busy_pointer_sprite},
     {"OUTLNO", &outline_no},        {"OUTLYES", &outline_yes},
     {"OUTLSWAP", &outline_swap},    {"PANEL1", &panel_sprite},
-    {"TIMER", &timer_sprite},
+    {"TIMER", &timer_sprite},       {"FIXED", &fixed_sprite},
 };
 
 struct numbered_slots {

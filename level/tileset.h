@@ -17,6 +17,7 @@ extern RLE_SPRITE* outline_yes;         // OUTLYES
 extern RLE_SPRITE* outline_swap;        // OUTLSWAP
 extern RLE_SPRITE* panel_sprite;        // PANEL1
 extern RLE_SPRITE* timer_sprite;        // TIMER
+extern RLE_SPRITE* fixed_sprite;        // FIXED: optional, marks cells the player cannot change
 extern RLE_SPRITE* back_sprite[16];     // BACK000..015
 extern RLE_SPRITE* path_sprite[16];     // [1..15] = PATH000..014
 extern RLE_SPRITE* over_sprite[16];     // [1..15] = OVER000..014

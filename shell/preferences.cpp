@@ -158,10 +158,13 @@ static void hold_preferences_to_range()
         *v = *v < -PREFERENCE_LIMIT ? -PREFERENCE_LIMIT : *v > PREFERENCE_LIMIT ? PREFERENCE_LIMIT : *v;
 }
 
+bool preferences_file_found = false;
+
 void load_preferences()
 {
     static text_file_buffer text;
-    if (read_text_file(prefs_path, &text) != 0)
+    preferences_file_found = read_text_file(prefs_path, &text) == 0;
+    if (!preferences_file_found)
         return;
     for (int pos = 0; pos < TEXT_FILE_SCAN_LIMIT; pos = next_line(&text, pos))
         read_line(text.bytes + pos);

@@ -17,6 +17,10 @@ extern int textbrightness;
 // Called right after load_level_catalogue: a missing file keeps the
 // defaults; progress that fails its check is reset with a message.
 void load_preferences();
+
+// False until load_preferences finds a preferences file: on the very first
+// start there is none yet, and the game explains itself before the menu.
+extern bool preferences_file_found;
 void save_preferences();
 
 // The check written after the progress values. It covers the first three

@@ -10,6 +10,7 @@
 #include "build_config.h"
 
 #include "editor/level_editor.h"
+#include "frontend/how_to_play.h"
 #include "frontend/main_menu.h"
 #include "game/game_sequence.h"
 #include "level/level_lists.h"
@@ -67,6 +68,9 @@ static void main_loop()
         run_level_editor(1);
         return;
     }
+    // The very first start (no preferences yet) explains the game first.
+    if (!preferences_file_found)
+        show_how_to_play();
     for (;;) {
         int choice = run_main_menu(common_datafile);
         if (choice == MENU_PLAY)

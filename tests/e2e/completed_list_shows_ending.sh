@@ -38,6 +38,12 @@ play_winning_level() {
     e2e_click 466 240        # pick up the path ...
     sleep 0.3
     e2e_click 270 240        # ... and put it down where the barrel needs it
+    wait_for_pixel 30 124 188 255,255,0   # the won level's banner, yellow-edged ...
+    e2e_shot "$E2E_TMP/banner.png"
+    [ "$(e2e_pixel "$E2E_TMP/banner.png" 130 230)" = 0,0,0 ] || fail "no dark banner over the board"
+    [ "$(e2e_pixel "$E2E_TMP/banner.png" 5 300)" != 0,0,0 ] || fail "the board is gone under the banner"
+    title=$(e2e_region_mean "$E2E_TMP/banner.png" 200x24+220+198)
+    awk -v t="$title" 'BEGIN { exit !(t > 0.02) }' || fail "the banner has no title"
 }
 
 # The ending: the picture's navy top and orange bottom, text in the middle.

@@ -37,7 +37,11 @@ colour=$(saturation "$E2E_TMP/resumed.png")
 awk -v g="$grey" 'BEGIN { exit !(g < 0.01) }' || fail "paused picture not grey (saturation $grey)"
 awk -v c="$colour" 'BEGIN { exit !(c > 0.05) }' || fail "resumed picture not in colour (saturation $colour)"
 
-# The countdown runs out; the table opens with the red frame on row 1.
+# The countdown runs out: a red-edged banner over the board says why, then
+# the table opens with the red frame on row 1.
+wait_for_pixel 30 124 188 255,0,0
+e2e_shot "$E2E_TMP/banner.png"
+[ "$(e2e_pixel "$E2E_TMP/banner.png" 130 230)" = 0,0,0 ] || fail "no dark banner over the lost level"
 wait_for_pixel 30 92 90 255,0,0
 e2e_shot "$E2E_TMP/name_entry.png"
 level=$(/usr/bin/convert "$E2E_TMP/name_entry.png" -crop 20x20+548+94 +repage -format '%[fx:maxima]' info:)

@@ -49,6 +49,9 @@ fail() {
 e2e_setup() {
     mkdir -p "$E2E_WORK" "$E2E_HOME"
     cp -r "$KDATA_SRC" "$E2E_WORK/KDATA"
+    # A game that has been started before: without a preferences file the
+    # first start shows the how-to-play pages before the menu.
+    [ -e "$E2E_WORK/KDATA/KPREFS.TXT" ] || printf 'Kegton V1.0 Preferences file\r\n' > "$E2E_WORK/KDATA/KPREFS.TXT"
     printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$E2E_HOME/.asoundrc"
     # The null device does not keep time; this period gives real-time speed.
     printf '[sound]\nalsa_fragsize = 441\n' > "$E2E_HOME/.allegrorc"

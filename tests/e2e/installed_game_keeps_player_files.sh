@@ -54,9 +54,17 @@ KEGTON_BIN="$prefix/bin/kegton"
 player="$E2E_HOME/.local/share/kegton"
 
 # Starts the game, waits for the menu, runs the given steps, leaves with ESC.
+# The player's very first start opens on the how-to-play pages; ESC leaves
+# them for the title.
+first_start=1
 play_and_leave() {
     e2e_start_game
     e2e_wait_picture
+    if [ "$first_start" = 1 ]; then
+        e2e_key Escape
+        sleep 0.5
+        first_start=0
+    fi
     e2e_skip_title space
     "$@"
     e2e_key Escape

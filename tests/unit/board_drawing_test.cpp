@@ -37,6 +37,27 @@ TEST_F(board_drawing, board_picture_leaves_the_last_columns_unpainted)
     destroy_bitmap(wide);
 }
 
+// A fixed cell wears the tileset's mark over its path and under its
+// overlay, in the board picture and when a cell is repainted alike.
+TEST_F(board_drawing, fixed_cells_wear_their_mark_between_path_and_overlay)
+{
+    const int MARK_COLOUR = 150;
+    fixed_sprite = solid_sprite(64, 64, MARK_COLOUR, 0, 28, 63, 35);  // a band across
+    board[3][2] = {1, 7, 5, CELL_UNPLACEABLE};
+    board[3][4] = {1, 7, 5, CELL_START1};
+    BITMAP* page = create_bitmap(640, 480);
+    clear_bitmap(page);
+    draw_board_picture(page);
+    screen_point fixed = cell_origin(2, 3), free_cell = cell_origin(4, 3);
+    EXPECT_EQ(getpixel(page, fixed.x + 5, fixed.y + 30), MARK_COLOUR) << "beside the path";
+    EXPECT_EQ(getpixel(page, fixed.x + 30, fixed.y + 30), OVER_COLOUR) << "under the overlay";
+    EXPECT_EQ(getpixel(page, free_cell.x + 5, free_cell.y + 30), 0) << "only fixed cells";
+    clear_bitmap(page);
+    paint_cell(page, 2, 3);
+    EXPECT_EQ(getpixel(page, fixed.x + 5, fixed.y + 30), MARK_COLOUR);
+    destroy_bitmap(page);
+}
+
 TEST_F(board_drawing, cell_values_outside_the_tables_draw_nothing)
 {
     board[4][3] = {16, -1, 99, 0};
@@ -105,14 +126,16 @@ TEST_F(board_drawing, point_counts_move_to_the_corner_while_the_countdown_runs)
     draw_points();
     ASSERT_EQ(dirty_rect_count(), 1);
     screen_point at = cell_origin(2, 4);
-    EXPECT_EQ(recorded_dirty_rects()[0].y, at.y + 22);
+    // The count's band, with its dark badge a little above it.
+    auto near = [](int y, int anchor) { return y <= anchor && y >= anchor - 4; };
+    EXPECT_PRED2(near, recorded_dirty_rects()[0].y, at.y + 22);
     // Running, even with no backdrop to draw, and spent: red "0" in the corner.
     free_slot(timer_sprite);
     points[0].timer = 599;
     points[0].count = 0;
     clear_bitmap(back_page);
     draw_points();
-    EXPECT_EQ(recorded_dirty_rects()[1].y, at.y + 44);
+    EXPECT_PRED2(near, recorded_dirty_rects()[1].y, at.y + 44);
     EXPECT_GT(count_colour(back_page, at.x, at.y + 44, 30, 22, RED), 0);
 }
 

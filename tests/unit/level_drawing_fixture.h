@@ -165,7 +165,7 @@ struct fixture : ::testing::Test {
     {
         level_palette = nullptr;
         for (RLE_SPRITE** s : {&pointer_sprite, &busy_pointer_sprite, &outline_no, &outline_yes,
-                               &outline_swap, &panel_sprite, &timer_sprite})
+                               &outline_swap, &panel_sprite, &timer_sprite, &fixed_sprite})
             free_slot(*s);
         for (int i = 0; i < 16; i++)
             for (RLE_SPRITE** table : {back_sprite, path_sprite, over_sprite, bara_sprite,

@@ -3,7 +3,10 @@
 // KEGTON_PREVIEW=file.bmp set, a sample board drawn from it is saved there.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "level/tileset.h"
 #include "shell/common_data.h"
@@ -120,6 +123,130 @@ TEST_F(levset, cells_fill_exactly_the_hexagon_and_sprites_fit_the_drawing)
     destroy_bitmap(t);
     EXPECT_GE(panel_sprite->w, 120);
     EXPECT_GE(panel_sprite->h, 48);
+}
+
+// Where a barrel crosses each side, in box coordinates.
+const float side_middle[6][2] = {{32, 0}, {55, 16}, {55, 47}, {32, 63}, {8, 47}, {8, 16}};
+
+int nearest_side(float x, float y)
+{
+    int best = 0;
+    float best_d = 1e9f;
+    for (int s = 0; s < 6; s++) {
+        float d = (x - side_middle[s][0]) * (x - side_middle[s][0]) + (y - side_middle[s][1]) * (y - side_middle[s][1]);
+        if (d < best_d) {
+            best_d = d;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// An arrow lies on the side it names, and its tip (the pixel farthest from
+// the arrow's middle, the sharp corner a player reads as the point) lies
+// out through that side for a start point's arrows and in from it for an
+// end point's.
+TEST_F(levset, arrows_point_where_barrels_go_on_every_side)
+{
+    struct kind {
+        RLE_SPRITE** table;
+        const char* name;
+        bool out;
+    };
+    for (const kind& k : {kind{arrout_yes, "ARROUTY", true}, kind{arrout_no, "ARROUTN", true},
+                          kind{arrin_yes, "ARRINY", false}, kind{arrin_no, "ARRINN", false}})
+        for (int side = 0; side < 6; side++) {
+            SCOPED_TRACE(std::string(k.name) + std::to_string(side));
+            BITMAP* b = as_bitmap(k.table[side]);
+            double sx = 0, sy = 0;
+            int n = 0;
+            for (int y = 0; y < b->h; y++)
+                for (int x = 0; x < b->w; x++)
+                    if (getpixel(b, x, y)) {
+                        sx += x;
+                        sy += y;
+                        n++;
+                    }
+            ASSERT_GT(n, 20);
+            float cx = float(sx / n), cy = float(sy / n);
+            float tx = cx, ty = cy, far = -1;
+            for (int y = 0; y < b->h; y++)
+                for (int x = 0; x < b->w; x++) {
+                    float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                    if (getpixel(b, x, y) && d > far) {
+                        far = d;
+                        tx = float(x);
+                        ty = float(y);
+                    }
+                }
+            destroy_bitmap(b);
+            EXPECT_EQ(nearest_side(cx, cy), side) << "arrow's middle at " << cx << "," << cy;
+            // Out of the cell: away from the centre, towards the side.
+            float ux = side_middle[side][0] - 31.5f, uy = side_middle[side][1] - 31.5f;
+            float len = std::sqrt(ux * ux + uy * uy);
+            float dx = tx - cx, dy = ty - cy, dlen = std::sqrt(dx * dx + dy * dy);
+            float cosine = (dx * ux + dy * uy) / (dlen * len) * (k.out ? 1 : -1);
+            EXPECT_GT(cosine, 0.9f) << "tip at " << tx << "," << ty;
+        }
+}
+
+// Relative luminance of a palette entry (0..63 components), as contrast
+// ratios are measured.
+double luminance(const RGB& c)
+{
+    auto channel = [](int v) {
+        double s = v / 63.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Mean luminance of a sprite's drawn pixels; with edge_only, of those with a
+// transparent neighbour (a barrel's rim).
+double mean_luminance(RLE_SPRITE* s, bool edge_only = false)
+{
+    BITMAP* b = as_bitmap(s);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            int c = getpixel(b, x, y);
+            if (!c)
+                continue;
+            bool edge = getpixel(b, x - 1, y) <= 0 || getpixel(b, x + 1, y) <= 0 || getpixel(b, x, y - 1) <= 0 ||
+                        getpixel(b, x, y + 1) <= 0;
+            if (edge_only != edge)
+                continue;
+            sum += luminance(level_palette[c]);
+            n++;
+        }
+    destroy_bitmap(b);
+    return n ? sum / n : 0;
+}
+
+// A barrel must stand out wherever it rolls: against every background and
+// every path its dark rim or its light body reaches a contrast of 3:1.
+TEST_F(levset, barrels_stand_out_on_every_background_and_path)
+{
+    ASSERT_NE(level_palette, nullptr);
+    for (RLE_SPRITE* barrel : {bara_sprite[0], barb_sprite[0], barc_sprite[0]}) {
+        double rim = mean_luminance(barrel, true), body = mean_luminance(barrel);
+        for (int i = 0; i < 16; i++) {
+            for (RLE_SPRITE* ground : {back_sprite[i], i >= 1 && i <= 9 ? path_sprite[i] : nullptr}) {
+                if (!ground)
+                    continue;
+                double under = mean_luminance(ground) * 0.5 + mean_luminance(ground, true) * 0.5;
+                EXPECT_GE(std::max(contrast(rim, under), contrast(body, under)), 3.0)
+                    << (ground == back_sprite[i] ? "background " : "path ") << i;
+            }
+        }
+        EXPECT_GE(contrast(rim, body), 4.5) << "the rim sets the body apart";
+    }
 }
 
 void cell_corner(int col, int row, int* x, int* y)

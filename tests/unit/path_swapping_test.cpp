@@ -115,6 +115,46 @@ TEST_F(path_swapping, HoverPlaysOnEachNewCellThatWouldTakeAClick)
     EXPECT_EQ(effects(), (sounds{SFX_HOVER, SFX_HOVER}));
 }
 
+// What the outline over a cell says, held path or not. A fixed cell says
+// "refused" wherever a click on it would be tried, as the click is refused.
+TEST_F(path_swapping, HoverOutlineTellsWhatAClickWouldDo)
+{
+    struct cell_case {
+        const char* what;
+        int path, flags;
+        bool barrel;
+        outline_kind nothing_held, path_held, cooling_down;
+    };
+    const cell_case cases[] = {
+        {"empty field", 0, 0, false, OUTLINE_NONE, OUTLINE_YES, OUTLINE_NONE},
+        {"field with a path", 3, 0, false, OUTLINE_YES, OUTLINE_SWAP, OUTLINE_NO},
+        {"fixed with a path", 3, CELL_UNPLACEABLE, false, OUTLINE_NO, OUTLINE_NO, OUTLINE_NO},
+        {"fixed and empty", 0, CELL_UNPLACEABLE, false, OUTLINE_NONE, OUTLINE_NO, OUTLINE_NONE},
+        {"fixed end point", 7, CELL_UNPLACEABLE | CELL_END1, false, OUTLINE_NO, OUTLINE_NO, OUTLINE_NO},
+        {"start point", 7, CELL_START1, false, OUTLINE_YES, OUTLINE_NO, OUTLINE_NO},
+        {"barrel on a path", 3, 0, true, OUTLINE_NO, OUTLINE_NO, OUTLINE_NO},
+    };
+    board[2][1].path = 9;  // the path held
+    for (const cell_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board[6][3] = board_cell{0, c.path, 0, c.flags};
+        barrel* b = c.barrel ? add_barrel(3, 6, SIDE_N) : nullptr;
+        held_path = 0;
+        swap_cooldown = 0;
+        EXPECT_EQ(hover_outline({3, 6}), c.nothing_held);
+        swap_cooldown = 60;
+        EXPECT_EQ(hover_outline({3, 6}), c.cooling_down);
+        swap_cooldown = 0;
+        held_path = 9;
+        held_col = 1;
+        held_row = 2;
+        EXPECT_EQ(hover_outline({3, 6}), c.path_held);
+        if (b)
+            free_barrel_list();
+    }
+    held_path = 0;
+}
+
 TEST_F(path_swapping, ARepaintedCellReachesTheOtherPageNextFrame)
 {
     BITMAP* saved_back = back_page;

@@ -169,8 +169,11 @@ TEST(preferences, missing_file_keeps_defaults_and_is_created_on_save)
     mousespeed = 4;
     load_preferences();
     EXPECT_EQ(mousespeed, 4);
+    EXPECT_FALSE(preferences_file_found) << "a first start";
     save_preferences();
     EXPECT_NE(dir.read("KPREFS.TXT").find("mousespeed=4\r\n"), std::string::npos);
+    load_preferences();
+    EXPECT_TRUE(preferences_file_found) << "every later start";
     reset_preferences();
 }
 

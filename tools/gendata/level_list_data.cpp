@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "level/point_markers.h"
 #include "tools/gendata/art.h"
 #include "tools/gendata/gendata.h"
 
@@ -126,11 +127,15 @@ bool read_file(const std::string& path, std::string& out)
     return true;
 }
 
-bool copy_file(const std::string& from, const std::string& to)
+// Copies a file; with mark_points, a level text gets its start and end
+// markers on the way (the sources in data/ stay as their designer wrote them).
+bool copy_file(const std::string& from, const std::string& to, bool mark_points = false)
 {
     std::string text;
     if (!read_file(from, text))
         return false;
+    if (mark_points)
+        stamp_point_markers(text);
     FILE* f = std::fopen(to.c_str(), "wb");
     if (!f)
         return false;
@@ -155,7 +160,7 @@ int make_level_list(const std::string& dir, const char* list, const scene_colour
         char name[16], file[24];
         std::snprintf(name, sizeof name, "LEVEL%02d", n);
         std::snprintf(file, sizeof file, "%s.KGT", name);
-        if (!copy_file(source + file, dir + "/" + file))
+        if (!copy_file(source + file, dir + "/" + file, true))
             break;
         add_object(m, "DATA", file, name);
         levels++;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "level/point_markers.h"
 #include "tools/gendata/art.h"
 #include "tools/gendata/gendata.h"
 #include "tools/gendata/levset_art.h"
@@ -40,9 +41,11 @@ void build_levset_palette(PALETTE p)
     palette_set(p, DECOR_STRAW, 48, 38, 10);
     palette_set(p, DECOR_STRAW + 1, 63, 58, 30);
 
-    palette_ramp(p, KEG_WOOD, KEG_WOOD + 9, RGB{18, 9, 3, 0}, RGB{60, 40, 18, 0});
-    palette_ramp(p, KEG_IRON, KEG_IRON + 4, RGB{12, 12, 14, 0}, RGB{46, 46, 50, 0});
-    palette_set(p, KEG_DARK, 6, 3, 1);
+    // Light oak and bright steel over a near-black rim: barrels stand out
+    // on grass, stone, water and on the brown sleepers alike.
+    palette_ramp(p, KEG_WOOD, KEG_WOOD + 9, RGB{26, 13, 4, 0}, RGB{63, 50, 26, 0});
+    palette_ramp(p, KEG_IRON, KEG_IRON + 4, RGB{22, 22, 26, 0}, RGB{60, 60, 63, 0});
+    palette_set(p, KEG_DARK, 3, 2, 1);
 
     // The font's shades, bright at the top of a glyph.
     palette_ramp(p, TEXT_FIRST, TEXT_LAST, RGB{63, 63, 52, 0}, RGB{63, 42, 12, 0});
@@ -134,18 +137,21 @@ int smooth(int x, int y, int scale, int seed)
 
 // --- backgrounds ----------------------------------------------------------------
 
-enum back_kind { GRASSY, FLOWERY, MEADOW, MOSSY_STONE, FLAGS, COBBLES, PLANKS, BOARDS, DIRT, SAND, POND };
+enum back_kind { GRASSY, FLOWERY, MEADOW, MOSSY_STONE, FLAGS, COBBLES, PLANKS, BOARDS, DIRT, SAND, POND,
+                 START_PAD, END_HATCH };
 
 struct back_style {
     back_kind kind;
     int seed;
 };
 
-// Sixteen backgrounds: grass first, then stone, wood and the rest.
+// Sixteen backgrounds: grass first, then stone, wood and the rest; the last
+// two are the start and end markers.
 const back_style backs[16] = {
     {GRASSY, 1},  {GRASSY, 2},  {FLOWERY, 3}, {MEADOW, 4}, {FLAGS, 5},  {COBBLES, 6}, {MOSSY_STONE, 7}, {FLAGS, 8},
-    {PLANKS, 9},  {BOARDS, 10}, {PLANKS, 11}, {DIRT, 12}, {SAND, 13}, {POND, 14},   {COBBLES, 15},     {FLOWERY, 16},
+    {PLANKS, 9},  {BOARDS, 10}, {PLANKS, 11}, {DIRT, 12}, {SAND, 13}, {POND, 14},   {START_PAD, 15},   {END_HATCH, 16},
 };
+static_assert(BACK_START_MARKER == 14 && BACK_END_MARKER == 15, "the marker backgrounds are the last two");
 
 int grass_colour(int x, int y, int seed, int lift)
 {
@@ -207,6 +213,16 @@ int plank_colour(int x, int y, int seed, bool vertical)
     return WOOD + clampi(v, 0, 15);
 }
 
+// An end point's cellar hatch: dark timber boards across the cell.
+int hatch_colour(int x, int y, int seed)
+{
+    int board = x / 8, in = x % 8;
+    if (in == 0)
+        return BRIDGE;
+    int v = 3 + noise(board, 2, seed) % 3 + noise(x, y / 3, seed) / 400 + (in == 1 ? 1 : 0);
+    return BRIDGE + clampi(v, 0, 15);
+}
+
 int back_colour(const back_style& s, int x, int y)
 {
     switch (s.kind) {
@@ -220,6 +236,8 @@ int back_colour(const back_style& s, int x, int y)
     case BOARDS: return plank_colour(x, y, s.seed, true);
     case DIRT: return EARTH + clampi(3 + smooth(x, y, 7, s.seed) / 160 + noise(x, y, s.seed) / 350, 0, 15);
     case SAND: return EARTH + clampi(9 + smooth(x, y, 12, s.seed) / 250 + noise(x, y, s.seed) / 400, 0, 15);
+    case START_PAD: return STONE + clampi(stone_colour(x, y, s.seed, 16, false) - STONE + 4, 0, 15);
+    case END_HATCH: return hatch_colour(x, y, s.seed);
     case POND: {
         int ripple = int(6 + 3 * std::sin((x + 2 * y) * 0.35 + smooth(x, y, 9, s.seed) / 200.0));
         return WATER + clampi(ripple + noise(x, y, s.seed) / 500, 0, 15);
@@ -251,6 +269,27 @@ int darker(int c, int steps)
     return std::max(first, c - steps);
 }
 
+// The markers' borders, inside the cell's rim: a start pad has black and
+// yellow warning stripes, an end hatch a pale ring and an iron hoop. Both
+// stand out from every field background and from each other.
+void draw_marker_border(BITMAP* b, back_kind kind)
+{
+    for (int y = 0; y < CELL_SIZE; y++)
+        for (int x = 0; x < CELL_SIZE; x++) {
+            if (!in_hex(x, y))
+                continue;
+            float d = hex_edge_distance(x, y);
+            if (d < 2.5f || d >= 8.5f)
+                continue;
+            int c;
+            if (kind == START_PAD)
+                c = d >= 7.5f ? SHADE : ((x + y) / 5) % 2 ? FLOWER_YELLOW : SHADE;
+            else
+                c = d < 6.0f ? FLOWER_WHITE : STONE + 2;
+            putpixel(b, x, y, c);
+        }
+}
+
 BITMAP* draw_back(int index)
 {
     const back_style& s = backs[index];
@@ -260,6 +299,8 @@ BITMAP* draw_back(int index)
             putpixel(b, x, y, back_colour(s, x, y));
     if (s.kind == FLOWERY)
         scatter_flowers(b, s.seed);
+    if (s.kind == START_PAD || s.kind == END_HATCH)
+        draw_marker_border(b, s.kind);
     // A soft darker rim so that the cells read as cells.
     for (int y = 0; y < CELL_SIZE; y++)
         for (int x = 0; x < CELL_SIZE; x++) {

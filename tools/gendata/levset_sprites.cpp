@@ -12,7 +12,7 @@
 namespace {
 
 const float pi = 3.14159265f;
-const int keg_size = 24;
+const int keg_size = 32;  // large enough to follow at a glance
 
 int clampi(int v, int lo, int hi)
 {
@@ -27,9 +27,9 @@ BITMAP* draw_keg(float mx, float my, float phase)
     float ax = -my, ay = mx;  // the axis
     for (int y = 0; y < keg_size; y++)
         for (int x = 0; x < keg_size; x++) {
-            float px = x - 11.5f, py = y - 11.5f;
+            float px = x - 15.5f, py = y - 15.5f;
             float a = px * ax + py * ay, across = px * mx + py * my;
-            float half_len = 9.0f, radius = 7.0f + 0.9f * (1 - (a * a) / (half_len * half_len));
+            float half_len = 12.5f, radius = 9.5f + 1.3f * (1 - (a * a) / (half_len * half_len));
             if (std::fabs(a) > half_len || std::fabs(across) > radius)
                 continue;
             float t = across / radius;                          // -1..1 over the visible half
@@ -39,14 +39,17 @@ BITMAP* draw_keg(float mx, float my, float phase)
             float stave = std::fmod(angle + phase + 8 * pi, pi / 4);
             if (stave < 0.09f)
                 c = KEG_WOOD + 1;
-            float hoop = std::fabs(std::fabs(a) - 5.5f);
-            if (hoop < 1.0f)
+            float hoop = std::fabs(std::fabs(a) - 7.5f);
+            if (hoop < 1.4f)
                 c = KEG_IRON + clampi(int(lit * 4.5f), 0, 4);
             if (std::fabs(a) > half_len - 1.2f)
                 c = KEG_WOOD + clampi(int(lit * 5), 0, 4);  // the lids' edges
             putpixel(b, x, y, c);
         }
-    outline_colour(b, KEG_WOOD + 1, KEG_DARK);
+    // A dark rim all round keeps the barrel apart from light and dark
+    // ground alike, and from the wooden sleepers it rolls on.
+    for (int c = KEG_WOOD; c < KEG_DARK; c++)
+        outline_colour(b, c, KEG_DARK);
     return b;
 }
 
@@ -63,10 +66,10 @@ BITMAP* draw_broken_keg(int k)
                 continue;
             // staves (across) broken in three lengths fly apart; a few
             // go at each step, the last splinters stay
-            int piece = (x / 4) + (y / 8) * 6;
+            int piece = (x / 4) + (y / 8) * 8;
             if (noise(piece, 0, 31) < std::min(k, 9) * 85)
                 continue;
-            float px = (x / 4) * 4 - 10.0f, py = (y / 8) * 8 - 8.0f;
+            float px = (x / 4) * 4 - 14.0f, py = (y / 8) * 8 - 12.0f;
             int nx = int(std::lround(x + px * spread)), ny = int(std::lround(y + py * spread + k * 0.3f));
             if (nx >= 0 && ny >= 0 && nx < keg_size && ny < keg_size)
                 putpixel(b, nx, ny, c);
@@ -75,7 +78,10 @@ BITMAP* draw_broken_keg(int k)
     return b;
 }
 
-// An arrow on side s's edge, pointing out of the cell or into it.
+// An arrow on side s's half of the cell, pointing out through that side (a
+// start point's launch) or in from it (an end point's entry). A long narrow
+// triangle: its tip is its sharpest and farthest corner, so it reads as
+// pointing the right way on the slanted sides too.
 BITMAP* draw_arrow(int side, bool out, int fill, int light)
 {
     BITMAP* b = blank(CELL_SIZE, CELL_SIZE);
@@ -84,17 +90,18 @@ BITMAP* draw_arrow(int side, bool out, int fill, int light)
     float ux = ex - 32, uy = ey - 32, len = std::sqrt(ux * ux + uy * uy);
     ux /= len;
     uy /= len;
-    if (!out) {
-        ux = -ux;
-        uy = -uy;
-    }
+    const float near_end = 0.52f * len, far_end = near_end + 13, half_width = 5;
+    float tip_at = out ? far_end : near_end, base_at = out ? near_end : far_end;
+    float dir = out ? 1.0f : -1.0f;  // along u from base to tip
     float nx = -uy, ny = ux;
-    float cx = 32 + (ex - 32) * 0.74f, cy = 32 + (ey - 32) * 0.74f;
-    int tip[2] = {int(std::lround(cx + ux * 5)), int(std::lround(cy + uy * 5))};
-    int l[2] = {int(std::lround(cx - ux * 4 + nx * 6)), int(std::lround(cy - uy * 4 + ny * 6))};
-    int r[2] = {int(std::lround(cx - ux * 4 - nx * 6)), int(std::lround(cy - uy * 4 - ny * 6))};
+    float tx = 32 + ux * tip_at, ty = 32 + uy * tip_at;
+    float bx = 32 + ux * base_at, by = 32 + uy * base_at;
+    int tip[2] = {int(std::lround(tx)), int(std::lround(ty))};
+    int l[2] = {int(std::lround(bx + nx * half_width)), int(std::lround(by + ny * half_width))};
+    int r[2] = {int(std::lround(bx - nx * half_width)), int(std::lround(by - ny * half_width))};
     triangle(b, tip[0], tip[1], l[0], l[1], r[0], r[1], fill);
-    line(b, tip[0], tip[1], l[0], l[1], light);
+    // A lit ridge down the middle gives the arrow a direction even in grey.
+    line(b, int(std::lround(bx + ux * dir)), int(std::lround(by + uy * dir)), tip[0], tip[1], light);
     outline_colour(b, fill, PANEL);
     outline_colour(b, light, PANEL);
     return b;
@@ -121,15 +128,47 @@ BITMAP* draw_timer()
 {
     BITMAP* b = blank(CELL_SIZE, CELL_SIZE);
     const int cx = 32, cy = 32;
-    circlefill(b, cx + 1, cy + 1, 12, PANEL);
-    circlefill(b, cx, cy, 12, DIAL + 4);
+    // A dark face inside a bright rim inside a black ring: the red, yellow
+    // and green pie reads on it, and the dial reads on any cell.
+    circlefill(b, cx, cy - 14, 3, PANEL);     // the winder
+    circlefill(b, cx, cy - 14, 2, DIAL + 4);
+    circlefill(b, cx, cy, 14, PANEL);
+    circlefill(b, cx, cy, 13, DIAL + 4);
     circlefill(b, cx, cy, 11, DIAL + 2);
-    circlefill(b, cx, cy, 9, DIAL + 1);
-    for (int k = 0; k < 4; k++) {
-        float a = k * pi / 2;
-        putpixel(b, cx + int(std::lround(10 * std::sin(a))), cy - int(std::lround(10 * std::cos(a))), DIAL + 4);
+    circlefill(b, cx, cy, 10, DIAL);
+    for (int k = 0; k < 12; k++) {
+        float a = k * pi / 6;
+        int r = k % 3 == 0 ? 9 : 10;
+        line(b, cx + int(std::lround(r * std::sin(a))), cy - int(std::lround(r * std::cos(a))),
+             cx + int(std::lround(10 * std::sin(a))), cy - int(std::lround(10 * std::cos(a))), DIAL + 4);
     }
-    circlefill(b, cx, cy - 13, 2, DIAL + 3);  // the winder
+    return b;
+}
+
+// The mark of a fixed cell: iron brackets bolted over the hexagon's six
+// corners, drawn over the path so the cell reads as bolted down.
+BITMAP* draw_fixed()
+{
+    BITMAP* b = blank(CELL_SIZE, CELL_SIZE);
+    const int corners[6][2] = {{15, 0}, {48, 0}, {63, 31}, {48, 63}, {15, 63}, {0, 32}};
+    for (int y = 0; y < CELL_SIZE; y++)
+        for (int x = 0; x < CELL_SIZE; x++) {
+            if (!in_hex(x, y) || hex_edge_distance(x, y) >= 5.0f)
+                continue;
+            for (const auto& c : corners) {
+                float d = std::hypot(float(x - c[0]), float(y - c[1]));
+                if (d < 13)
+                    putpixel(b, x, y, hex_edge_distance(x, y) < 1.5f ? RAIL_IRON + 6 : RAIL_IRON + 3);
+            }
+        }
+    for (const auto& c : corners) {  // a bolt in each bracket, towards the centre
+        int bx = int(std::lround(c[0] + (32 - c[0]) * 0.2f)), by = int(std::lround(c[1] + (32 - c[1]) * 0.2f));
+        circlefill(b, bx, by, 2, RAIL_IRON + 7);
+        putpixel(b, bx + 1, by + 1, RAIL_IRON + 1);
+    }
+    for (int c = RAIL_IRON + 1; c <= RAIL_IRON + 7; c++)
+        outline_colour(b, c, RAIL_IRON);
+    cut_to_hex(b);
     return b;
 }
 
@@ -212,6 +251,7 @@ void add_levset_sprites(manifest& m, const PALETTE pal)
     add_sprite(m, pal, draw_outline(HUD_YELLOW), "OUTLSWAP");
     add_sprite(m, pal, draw_panel(), "PANEL1");
     add_sprite(m, pal, draw_timer(), "TIMER");
+    add_sprite(m, pal, draw_fixed(), "FIXED");
     // Rolling directions: north-south, north-west/south-east, north-east/south-west.
     const float ways[3][2] = {{0, 1}, {0.8376f, 0.5462f}, {0.8206f, -0.5709f}};
     const char* prefixes[3] = {"BARA", "BARB", "BARC"};
