@@ -215,13 +215,17 @@ e2e_pick_file() {
 # In the editor: background 1 and path 2 (chosen with the cursor keys)
 # painted on cell (2,4); the pointer rests on the board afterwards.
 e2e_editor_paint_cell_2_4() {
+    # Held longer than e2e_key: the editor steps a value once per press,
+    # and the sanitizer build of the game draws a pass slowly.
+    local step_key
+    step_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.3 keyup "$1" sleep 0.1; }
     e2e_move 300 250
     sleep 0.3
-    e2e_key Right
+    step_key Right
     DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
-    e2e_key Down
-    e2e_key Right
-    e2e_key Right
+    step_key Down
+    step_key Right
+    step_key Right
     DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
     e2e_move 300 250
     sleep 0.2
