@@ -460,15 +460,12 @@ static void apply_layout()
     XFlush(d);
 }
 
-void toggle_fullscreen()
+// Window to fullscreen or back; the choice is kept in the preferences.
+static void switch_display_mode()
 {
-    if (!hooked)
-        return;
-    _xwin_lock(nullptr);
     fullscreen_now = !fullscreen_now;
     display_fullscreen = fullscreen_now ? 1 : 0;
     apply_layout();
-    _xwin_unlock(nullptr);
 }
 
 // Mouse state kept between events, as the library's own handler keeps it.
@@ -542,9 +539,7 @@ static void process_event(XEvent* e)
     switch (e->type) {
     case KeyPress:
         if (is_toggle_key(&e->xkey)) {
-            fullscreen_now = !fullscreen_now;
-            display_fullscreen = fullscreen_now ? 1 : 0;
-            apply_layout();
+            switch_display_mode();
             return;
         }
         _xwin_keyboard_handler(&e->xkey, FALSE);

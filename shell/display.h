@@ -21,9 +21,8 @@ extern int display_window_scale; // 0 = the largest whole factor that fits
 // fullscreen; elsewhere the library's own choice. Returns 0 or -1.
 int open_game_display();
 
-// Toggles between window and fullscreen (F11 and Alt+Enter do this from the
-// input thread; callable from the main thread too).
-void toggle_fullscreen();
+// F11 and Alt+Enter toggle between window and fullscreen on every screen;
+// the library's input thread does it, so nothing here is called for it.
 
 // The factor the picture is shown at now (1 where no scaling applies).
 int picture_scale();

@@ -23,18 +23,7 @@ scratch_scores ENDING 'Ending Trials' "${rows[@]}"
 export KEGTON_START=game
 
 play_winning_level() {
-    wait_for_intro
-    sleep 0.5
-    # Past the intro screen; once more if a busy machine missed the click.
-    local i
-    for i in 1 2 3; do
-        e2e_click 320 240
-        sleep 0.15
-        # The intro's white text is gone once the board fades in from black.
-        e2e_shot "$E2E_TMP/after_intro.png"
-        [ "$(/usr/bin/convert "$E2E_TMP/after_intro.png" -format '%[fx:maxima > 0.9]' info:)" = 0 ] && break
-    done
-    sleep 1.2                # the board's fade-in (about a second) takes no clicks
+    e2e_past_intro
     e2e_click 466 240        # pick up the path ...
     sleep 0.3
     e2e_click 270 240        # ... and put it down where the barrel needs it

@@ -15,23 +15,10 @@ level_variant "$shipped" "$E2E_TMP/one.kgt" 'BARRELSPEED=0' \
 scratch_list STEPS '3 1 Step Trials\r\nAll home.\r\n' "$E2E_TMP/one.kgt" "$E2E_TMP/one.kgt" "$E2E_TMP/one.kgt"
 export KEGTON_START=game
 
-past_intro() {
-    wait_for_intro
-    sleep 0.5
-    local i
-    for i in 1 2 3; do
-        e2e_click 320 240
-        sleep 0.15
-        e2e_shot "$E2E_TMP/after_intro.png"
-        [ "$(/usr/bin/convert "$E2E_TMP/after_intro.png" -format '%[fx:maxima > 0.9]' info:)" = 0 ] && break
-    done
-    sleep 1.2
-}
-
 e2e_start_game
 e2e_wait_picture
 [ "$PIC_S" = 2 ] || fail "picture scale $PIC_S"
-past_intro
+e2e_past_intro
 e2e_shot "$E2E_TMP/before.png"
 e2e_click 466 240
 sleep 0.3
@@ -57,7 +44,7 @@ e2e_start_game
 e2e_wait_picture
 e2e_shot "$E2E_TMP/start_level.png"
 e2e_click 320 165
-past_intro
+e2e_past_intro
 DISPLAY="$E2E_DISPLAY" wmctrl -c Kegton
 e2e_wait_exit 2
 [ "$E2E_STATUS" = 0 ] || fail "close button in a level: exit status $E2E_STATUS"

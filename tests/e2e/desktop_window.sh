@@ -47,11 +47,7 @@ done
 awk -v m="$(e2e_region_mean "$E2E_TMP/options.png" 238x26+201+452)" 'BEGIN { exit !(m > 0.1) }' ||
     fail "the options item was not hit"
 e2e_key Escape
-for i in $(seq 25); do
-    e2e_shot "$E2E_TMP/menu.png"
-    e2e_menu_shown "$E2E_TMP/menu.png" && break
-    sleep 0.2
-done
+e2e_wait_menu
 
 e2e_key F11
 wait_picture_at "2 320 60"

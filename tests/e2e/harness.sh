@@ -314,6 +314,35 @@ wait_for_pixel() {
     fail "pixel $2,$3 never became $4 (is $(e2e_pixel "$E2E_TMP/wait.png" "$2" "$3"))"
 }
 
+# Waits for a level's intro and clicks past it (once more if a busy machine
+# missed the click), then waits out the board's fade-in, which takes no
+# clicks.
+e2e_past_intro() {
+    wait_for_intro
+    sleep 0.5
+    local i
+    for i in 1 2 3; do
+        e2e_click 320 240
+        sleep 0.15
+        # The intro's white text is gone once the board fades in from black.
+        e2e_shot "$E2E_TMP/after_intro.png"
+        [ "$(/usr/bin/convert "$E2E_TMP/after_intro.png" -format '%[fx:maxima > 0.9]' info:)" = 0 ] && break
+    done
+    sleep 1.2
+}
+
+# Waits up to 5 seconds for the main menu; the last screenshot stays in
+# $E2E_TMP/menu.png (callers check it with e2e_menu_shown).
+e2e_wait_menu() {
+    local i
+    for i in $(seq 25); do
+        e2e_shot "$E2E_TMP/menu.png"
+        e2e_menu_shown "$E2E_TMP/menu.png" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # The level intro: grey text on black (the fades around it are all black;
 # the colourful menu does not count).
 wait_for_intro() {

@@ -47,11 +47,7 @@ awk -v b="$before" -v a="$after" 'BEGIN { exit !(a > b + 0.3) }' || fail "no bar
 press 300 115                                 # the Levels row: the teaching list -> KEGTON2.DAT
 sleep 0.3
 e2e_key Escape
-for i in $(seq 25); do
-    e2e_shot "$E2E_TMP/menu.png"
-    e2e_menu_shown "$E2E_TMP/menu.png" && break
-    sleep 0.2
-done
+e2e_wait_menu
 e2e_menu_shown "$E2E_TMP/menu.png" || fail "ESC did not lead back to the menu"
 tr -d '\r' < "$E2E_WORK/KDATA/KPREFS.TXT" | grep -qx 'modvol=224' ||
     fail "KPREFS.TXT does not record the volume: $(cat "$E2E_WORK/KDATA/KPREFS.TXT")"
