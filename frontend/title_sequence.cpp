@@ -318,6 +318,9 @@ int run_main_menu(DATAFILE* data)
         release_front_end();
         return -1;
     }
+    // The star field changes a few pixels all over the page every frame:
+    // drawn in memory, only those go to the screen.
+    use_memory_pages(true);
     clear_bitmap(piece_image);
     star_tilt = 0;
     title_music = nullptr;
@@ -338,5 +341,6 @@ int run_main_menu(DATAFILE* data)
     int result = menu_loop();
     stop_title_music();
     release_front_end();
+    use_memory_pages(false);
     return result;
 }

@@ -177,26 +177,33 @@ static unsigned char* source_row(int page_y, int page_x)
            (page_y + _xwin.scroll_y) * src->bytes_per_line;
 }
 
-// Puts a rectangle of the visible page (page pixels) into the window.
+// Brings pixels [from, to) of one page row of the scaled image up to date
+// with the library's image.
+static void widen_span(int y, int from, int to)
+{
+    if (scale == 1 || !scaled_image || to <= from)
+        return;
+    int bytes = _xwin.ximage->bits_per_pixel / 8, w = to - from;
+    const unsigned char* source = source_row(y, from);
+    unsigned char* first = reinterpret_cast<unsigned char*>(scaled_image->data) +
+                           y * scale * scaled_image->bytes_per_line + from * scale * bytes;
+    switch (bytes) {
+    case 4: widen_row<uint32_t>(source, first, w); break;
+    case 2: widen_row<uint16_t>(source, first, w); break;
+    case 1: widen_row<uint8_t>(source, first, w); break;
+    default: widen_row_24(source, first, w); break;
+    }
+    for (int k = 1; k < scale; k++)
+        std::memcpy(first + k * scaled_image->bytes_per_line, first, static_cast<size_t>(w) * scale * bytes);
+}
+
+// Sends a rectangle of the picture (page pixels, already widened) to the
+// window.
 static void put_rectangle(int x, int y, int w, int h)
 {
     if (scale == 1 || !scaled_image) {
         library_redrawer(x, y, w, h);
         return;
-    }
-    int bytes = _xwin.ximage->bits_per_pixel / 8;
-    for (int row = 0; row < h; row++) {
-        const unsigned char* from = source_row(y + row, x);
-        unsigned char* first = reinterpret_cast<unsigned char*>(scaled_image->data) +
-                               (y + row) * scale * scaled_image->bytes_per_line + x * scale * bytes;
-        switch (bytes) {
-        case 4: widen_row<uint32_t>(from, first, w); break;
-        case 2: widen_row<uint16_t>(from, first, w); break;
-        case 1: widen_row<uint8_t>(from, first, w); break;
-        default: widen_row_24(from, first, w); break;
-        }
-        for (int k = 1; k < scale; k++)
-            std::memcpy(first + k * scaled_image->bytes_per_line, first, static_cast<size_t>(w) * scale * bytes);
     }
     int sx = x * scale, sy = y * scale, sw = w * scale, sh = h * scale;
     if (scaled_uses_shm)
@@ -217,6 +224,22 @@ static bool shown_row_valid[page_h];
 static void forget_shown()
 {
     std::fill(std::begin(shown_row_valid), std::end(shown_row_valid), false);
+}
+
+static bool have_shown()
+{
+    if (!shown) {
+        shown_row_bytes = page_w * (_xwin.ximage->bits_per_pixel / 8);
+        shown = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(shown_row_bytes) * page_h));
+        forget_shown();
+    }
+    return shown != nullptr;
+}
+
+static void note_shown(int y, int from, int to)
+{
+    int bytes = _xwin.ximage->bits_per_pixel / 8;
+    std::memcpy(shown + y * shown_row_bytes + from * bytes, source_row(y, from), static_cast<size_t>(to - from) * bytes);
 }
 
 // The first and one past the last pixel of [x, x + w) where the page's row
@@ -243,24 +266,89 @@ static bool changed_span(int y, int x, int w, int bytes, int* from, int* to)
     return true;
 }
 
+// The part of each page row that changed since the last put ([from, to),
+// empty when from >= to).
+struct row_span {
+    int from, to;
+};
+static row_span changed_rows[page_h];
+
+// A request to the server costs about as much as putting this many window
+// pixels (measured on Xvfb with the menu's star field at 2x: sent as 200
+// thin strips a frame its server spent 2.4% of a core, as one rectangle
+// round them 6.4%). Changed rows are gathered into rectangles, and the
+// next rows join the rectangle whenever the unchanged pixels that come
+// with them cost less than a request.
+static const long request_cost_pixels = 1024;
+
+static void put_changed_rows(int top, int bottom)
+{
+    long overhead = request_cost_pixels / (scale * scale);
+    int x0 = 0, x1 = 0, y0 = -1, y1 = 0;
+    for (int y = top; y < bottom; y++) {
+        const row_span& r = changed_rows[y];
+        if (r.to <= r.from)
+            continue;
+        if (y0 >= 0) {
+            int nx0 = std::min(x0, r.from), nx1 = std::max(x1, r.to);
+            long joined = static_cast<long>(nx1 - nx0) * (y + 1 - y0);
+            if (joined <= static_cast<long>(x1 - x0) * (y1 - y0) + (r.to - r.from) + overhead) {
+                x0 = nx0;
+                x1 = nx1;
+                y1 = y + 1;
+                continue;
+            }
+            put_rectangle(x0, y0, x1 - x0, y1 - y0);
+        }
+        x0 = r.from;
+        x1 = r.to;
+        y0 = y;
+        y1 = y + 1;
+    }
+    if (y0 >= 0)
+        put_rectangle(x0, y0, x1 - x0, y1 - y0);
+}
+
 static void scaled_redraw(int x, int y, int w, int h);
 
 // Palette changes. The library converts both pages of the virtual screen
 // into the desktop's format at every palette change (640x960 pixels, a
-// dozen times a second during the title's fades). Only the page on view
-// needs it then; the other is converted when it comes into view, unless it
-// has been converted since.
+// dozen times a second during the title's fades). Only the entries that
+// really changed matter, and only pixels of those colours need converting;
+// the page on view is converted at once, the other when it comes into view.
 static void (*library_set_palette)(const RGB*, int, int, int) = nullptr;
-static int palette_version = 0;
-static int page_palette_version[2] = {0, 0};
+static RGB palette_now[PAL_SIZE];
+static bool palette_now_known = false;
+// Per page, the entries changed since the page was last converted
+// (first > last: none).
+static int stale_first[2] = {PAL_SIZE, PAL_SIZE};
+static int stale_last[2] = {-1, -1};
 
 static void convert_page_if_stale()
 {
     int page = _xwin.scroll_y >= page_h ? 1 : 0;
-    if (page_palette_version[page] == palette_version || !_xwin.screen_to_buffer)
+    void (*convert)(int, int, int, int) = _xwin.screen_to_buffer;
+    int lo = stale_first[page], hi = stale_last[page];
+    if (lo > hi || !convert)
         return;
-    _xwin.screen_to_buffer(0, page * page_h, page_w, page_h);
-    page_palette_version[page] = palette_version;
+    stale_first[page] = PAL_SIZE;
+    stale_last[page] = -1;
+    int top = page * page_h;
+    if (lo == 0 && hi == PAL_SIZE - 1) {
+        convert(0, top, page_w, page_h);
+        return;
+    }
+    for (int y = 0; y < page_h; y++) {
+        const unsigned char* line = _xwin.screen_line[top + y];
+        int first = 0, last = page_w - 1;
+        while (first < page_w && (line[first] < lo || line[first] > hi))
+            first++;
+        if (first == page_w)
+            continue;
+        while (line[last] < lo || line[last] > hi)
+            last--;
+        convert(first, top + y, last - first + 1, 1);
+    }
 }
 
 static void visible_page_set_palette(const RGB* p, int from, int to, int retrace_sync)
@@ -272,12 +360,31 @@ static void visible_page_set_palette(const RGB* p, int from, int to, int retrace
     if (retrace_sync)
         vsync();
     _xwin_lock(nullptr);
-    // Without its converter the library only sets the colours and redraws.
+    int lo = PAL_SIZE, hi = -1;
+    for (int i = from; i <= to; i++) {
+        const RGB& c = p[i];
+        RGB& was = palette_now[i];
+        if (!palette_now_known || c.r != was.r || c.g != was.g || c.b != was.b) {
+            lo = std::min(lo, i);
+            hi = i;
+            was = c;
+        }
+    }
+    if (from == 0 && to == PAL_SIZE - 1)
+        palette_now_known = true;
+    if (hi < 0) {
+        _xwin_unlock(nullptr);
+        return;
+    }
+    // Without its converter the library only sets the colours.
     void (*convert)(int, int, int, int) = _xwin.screen_to_buffer;
     _xwin.screen_to_buffer = nullptr;
-    library_set_palette(p, from, to, 0);
+    library_set_palette(p, lo, hi, 0);
     _xwin.screen_to_buffer = convert;
-    palette_version++;
+    for (int page = 0; page < 2; page++) {
+        stale_first[page] = std::min(stale_first[page], lo);
+        stale_last[page] = std::max(stale_last[page], hi);
+    }
     scaled_redraw(0, 0, page_w, page_h);
     _xwin_unlock(nullptr);
 }
@@ -292,32 +399,66 @@ static void scaled_redraw(int x, int y, int w, int h)
     if (!clip_to_page(&x, &y, &w, &h))
         return;
     int bytes = _xwin.ximage->bits_per_pixel / 8;
-    if (!shown) {
-        shown_row_bytes = page_w * bytes;
-        shown = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(shown_row_bytes) * page_h));
-        forget_shown();
+    for (int row = y; row < y + h; row++) {
+        row_span& r = changed_rows[row];
+        r.from = x;
+        r.to = x + w;
+        if (have_shown() && !changed_span(row, x, w, bytes, &r.from, &r.to))
+            r.to = r.from;
+        widen_span(row, r.from, r.to);
     }
-    if (!shown) {
-        put_rectangle(x, y, w, h);
-        return;
-    }
-    // Runs of changed rows go out as one rectangle each.
-    int band_top = -1, band_left = page_w, band_right = 0;
-    for (int row = y; row <= y + h; row++) {
-        int from, to;
-        bool changed = row < y + h && changed_span(row, x, w, bytes, &from, &to);
-        if (changed) {
-            if (band_top < 0)
-                band_top = row;
-            band_left = std::min(band_left, from);
-            band_right = std::max(band_right, to);
-        } else if (band_top >= 0) {
-            put_rectangle(band_left, band_top, band_right - band_left, row - band_top);
-            band_top = -1;
-            band_left = page_w;
-            band_right = 0;
+    put_changed_rows(y, y + h);
+}
+
+// Pixels compared at a time, and how many unchanged ones may lie inside one
+// copied run before it is split.
+static const int run_step = 8;
+static const int run_gap = 32;
+
+bool show_memory_page(BITMAP* page)
+{
+    if (!hooked || _xwin.window == None || !_xwin.ximage || !_xwin.screen_line || page->w != page_w ||
+        page->h != page_h || is_video_bitmap(page) || !have_shown())
+        return false;
+    _xwin_lock(nullptr);
+    convert_page_if_stale();
+    void (*convert)(int, int, int, int) = _xwin.screen_to_buffer;
+    int top = _xwin.scroll_y, left = _xwin.scroll_x;
+    for (int y = 0; y < page_h; y++) {
+        const unsigned char* now = page->line[y];
+        unsigned char* on = _xwin.screen_line[top + y] + left;
+        row_span& r = changed_rows[y];
+        r.from = page_w;
+        r.to = 0;
+        for (int x = 0; x < page_w;) {
+            if (std::memcmp(now + x, on + x, run_step) == 0) {
+                x += run_step;
+                continue;
+            }
+            int start = x, gap = 0;
+            for (x += run_step; x < page_w && gap < run_gap; x += run_step)
+                gap = std::memcmp(now + x, on + x, run_step) == 0 ? gap + run_step : 0;
+            int end = x - gap;
+            std::memcpy(on + start, now + start, end - start);
+            if (convert)
+                convert(left + start, top + y, end - start, 1);
+            widen_span(y, start, end);
+            note_shown(y, start, end);
+            r.from = std::min(r.from, start);
+            r.to = std::max(r.to, end);
+        }
+        if (!shown_row_valid[y]) {
+            // What the window shows here is not known: all of the row goes.
+            widen_span(y, 0, page_w);
+            note_shown(y, 0, page_w);
+            shown_row_valid[y] = true;
+            r.from = 0;
+            r.to = page_w;
         }
     }
+    put_changed_rows(0, page_h);
+    _xwin_unlock(nullptr);
+    return true;
 }
 
 static bool window_manager_present()

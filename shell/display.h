@@ -12,6 +12,8 @@
 // shows the picture at its scale and pointer events are divided back.
 #pragma once
 
+struct BITMAP;
+
 // Display preferences (KPREFS.TXT: fullscreen=, windowscale=).
 extern int display_fullscreen;   // 0 window, 1 fullscreen
 extern int display_window_scale; // 0 = the largest whole factor that fits
@@ -35,3 +37,9 @@ bool display_is_windowed();
 // given size, at least 1. A window also needs room for its frame.
 int largest_scale(int area_width, int area_height);
 int window_scale_for(int work_width, int work_height, int chosen_scale);
+
+// Makes the page on view equal to `page` (a 640x480 memory bitmap), copying,
+// converting and sending to the window only what differs from what it
+// shows. False, with nothing done, where the display is not this module's
+// window; the caller then blits.
+bool show_memory_page(BITMAP* page);

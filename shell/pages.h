@@ -30,5 +30,20 @@ void destroy_pages();
 // screen itself); any other value shows the page just drawn.
 void present_page(int show_upper);
 
+// Screens whose frames change a little all over (the front end's star
+// field) draw into memory instead: with memory pages on, back_page is one
+// of two memory pages drawn in turn (each still holding the frame before
+// last), and a present makes the page on view equal to it through the
+// copier, which sends only what changed. Off again, the video page off view
+// takes the frame before last and flipping goes on. Nothing changes
+// without a copier (see set_page_copier) or with flip type 3. Returns -1,
+// still flipping, when the memory pages cannot be had.
+int use_memory_pages(bool on);
+
+// The display's way to show a memory page on the page on view; it returns
+// false where it cannot, and the page is then blitted whole. Flip type 3
+// presents through it too.
+void set_page_copier(bool (*copier)(BITMAP* page));
+
 // Tests replace the hardware scroll with a recorder.
 void set_page_scroller(void (*scroller)(int y));

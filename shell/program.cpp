@@ -171,6 +171,7 @@ int run_program(int argc, char** argv)
     }
     if (create_pages(screen) != 0)
         return 1;
+    set_page_copier(show_memory_page);
     present_page(0);
     present_page(1);
 
