@@ -49,24 +49,41 @@ const single_slot single_slots[] = {
 };
 
 struct numbered_slots {
-    const char* format;  // the pattern, "%03d" last
-    int count;           // numbers 0..count-1 are tried
+    const char* prefix;  // followed by the number in three digits ("BACK007")
+    int count;           // numbers 0..count-1 are taken
     int first_entry;     // number n fills table[n + first_entry]
     RLE_SPRITE** table;
 };
 
 const numbered_slots numbered[] = {
-    {"BACK%03d", 16, 0, back_sprite},  {"PATH%03d", 15, 1, path_sprite},
-    {"OVER%03d", 15, 1, over_sprite},  {"BARA%03d", 16, 0, bara_sprite},
-    {"BARB%03d", 16, 0, barb_sprite},  {"BARC%03d", 16, 0, barc_sprite},
-    {"BARX%03d", 16, 0, barx_sprite},  {"ARRINN%03d", 6, 0, arrin_no},
-    {"ARRINY%03d", 6, 0, arrin_yes},   {"ARROUTN%03d", 6, 0, arrout_no},
-    {"ARROUTY%03d", 6, 0, arrout_yes},
+    {"BACK", 16, 0, back_sprite},  {"PATH", 15, 1, path_sprite},
+    {"OVER", 15, 1, over_sprite},  {"BARA", 16, 0, bara_sprite},
+    {"BARB", 16, 0, barb_sprite},  {"BARC", 16, 0, barc_sprite},
+    {"BARX", 16, 0, barx_sprite},  {"ARRINN", 6, 0, arrin_no},
+    {"ARRINY", 6, 0, arrin_yes},   {"ARROUTN", 6, 0, arrout_no},
+    {"ARROUTY", 6, 0, arrout_yes},
 };
 
 bool name_begins_with(const char* name, const char* pattern)
 {
     return std::strncmp(name, pattern, std::strlen(pattern)) == 0;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The number of a name that begins with prefix and three digits (anything
+// may follow them), else -1.
+int slot_number(const char* name, const char* prefix)
+{
+    if (!name_begins_with(name, prefix))
+        return -1;
+    const char* d = name + std::strlen(prefix);
+    if (!is_digit(d[0]) || !is_digit(d[1]) || !is_digit(d[2]))
+        return -1;
+    return (d[0] - '0') * 100 + (d[1] - '0') * 10 + (d[2] - '0');
 }
 
 void clear_slots()
@@ -84,13 +101,11 @@ void fill_sprite_slots(const char* name, RLE_SPRITE* sprite)
     for (const single_slot& s : single_slots)
         if (name_begins_with(name, s.name))
             *s.slot = sprite;
-    for (const numbered_slots& n : numbered)
-        for (int i = 0; i < n.count; i++) {
-            char pattern[16];
-            std::snprintf(pattern, sizeof pattern, n.format, i);
-            if (name_begins_with(name, pattern))
-                n.table[i + n.first_entry] = sprite;
-        }
+    for (const numbered_slots& n : numbered) {
+        int i = slot_number(name, n.prefix);
+        if (i >= 0 && i < n.count)
+            n.table[i + n.first_entry] = sprite;
+    }
 }
 
 void take_object(const DATAFILE& object)
