@@ -252,9 +252,8 @@ void check_midi(reader& in)
 
 // An object's body, as the library's loader for its kind reads it. Kinds
 // without a loader are kept as raw bytes, which is always safe.
-void check_object(int32_t type, const bytes& body, int depth, check_state& state)
+void check_object(int32_t type, reader in, int depth, check_state& state)
 {
-    reader in{body.data(), body.size(), 0, state};
     switch (type) {
     case DAT_FILE:
         if (depth >= MAX_NESTING)
@@ -271,8 +270,8 @@ void check_object(int32_t type, const bytes& body, int depth, check_state& state
     case DAT_C_SPRITE:
     case DAT_XC_SPRITE: state.refuse("compiled sprites are not taken");
     case DAT_PALETTE:
-        if (body.size() != PALETTE_BYTES)
-            state.refuse("a palette of %zu bytes", body.size());
+        if (in.size != PALETTE_BYTES)
+            state.refuse("a palette of %zu bytes", in.size);
         break;
     default: break;
     }
@@ -281,7 +280,9 @@ void check_object(int32_t type, const bytes& body, int depth, check_state& state
 // One object's chunk: stored size, unpacked size (negative when packed),
 // then the stored bytes. The loader reads a packed chunk for as long as it
 // needs and the object lookup skips it by its stored size: both must agree.
-bytes read_chunk(reader& in)
+// Gives a reader over the body: the stored bytes themselves, or the
+// unpacked ones, which are kept in `unpacked`.
+reader read_chunk(reader& in, bytes& unpacked_body)
 {
     const char* what = "an object";
     int32_t stored = in.m32(what), unpacked = in.m32(what);
@@ -294,13 +295,13 @@ bytes read_chunk(reader& in)
         in.state.unpacked += size_t(stored);
         if (in.state.unpacked > MAX_UNPACKED_BYTES)
             in.state.refuse("unpacks to more than %zu MiB", MAX_UNPACKED_BYTES >> 20);
-        return bytes(data, data + stored);
+        return reader{data, size_t(stored), 0, in.state};
     }
     size_t consumed = 0;
-    bytes body = unpack(data, size_t(stored), size_t(-int64_t(unpacked)), &consumed, in.state);
-    if (body.size() != size_t(-int64_t(unpacked)) || consumed != size_t(stored))
+    unpacked_body = unpack(data, size_t(stored), size_t(-int64_t(unpacked)), &consumed, in.state);
+    if (unpacked_body.size() != size_t(-int64_t(unpacked)) || consumed != size_t(stored))
         in.state.refuse("%s's packed data does not fit its sizes", what);
-    return body;
+    return reader{unpacked_body.data(), unpacked_body.size(), 0, in.state};
 }
 
 // The object count, then each object: its properties, its kind, its chunk.
@@ -321,7 +322,8 @@ void check_datafile_body(reader& in, int depth)
         }
         if (type == DAT_END)
             in.state.refuse("an object of the end marker's kind");
-        check_object(type, read_chunk(in), depth, in.state);
+        bytes unpacked_body;
+        check_object(type, read_chunk(in, unpacked_body), depth, in.state);
         c++;
     }
 }
@@ -349,26 +351,38 @@ datafile_verdict check_bytes(const unsigned char* raw, size_t size, const char* 
     if (size < 4)
         return DATAFILE_OTHER_KEY;
     // With a password every byte of the file is XORed with it, over and over.
-    bytes file(raw, raw + size);
-    if (!key.empty())
-        for (size_t i = 0; i < size; i++)
-            file[i] ^= static_cast<unsigned char>(key[i % key.size()]);
+    // Without one the bytes are walked where they lie.
+    bytes decrypted;
+    const unsigned char* file = raw;
+    if (!key.empty()) {
+        decrypted.resize(size);
+        for (size_t i = 0, k = 0; i < size; i++) {
+            decrypted[i] = raw[i] ^ static_cast<unsigned char>(key[k]);
+            if (++k == key.size())
+                k = 0;
+        }
+        file = decrypted.data();
+    }
     uint32_t header = (uint32_t(file[0]) << 24) | (uint32_t(file[1]) << 16) | (uint32_t(file[2]) << 8) | file[3];
     uint32_t mask = password_mask(key);
     uint32_t new_mask = key.empty() ? 0 : mask ^ 42;
     bytes unpacked;
+    const unsigned char* body = file + 4;
+    size_t body_size = size - 4;
     if (header == (F_NOPACK_MAGIC ^ new_mask)) {
-        unpacked.assign(file.begin() + 4, file.end());
+        // the body is the file's own bytes
     } else if (header == (F_PACK_MAGIC ^ new_mask)) {
         size_t consumed = 0;
-        unpacked = unpack(file.data() + 4, size - 4, SIZE_MAX, &consumed, state);
+        unpacked = unpack(file + 4, size - 4, SIZE_MAX, &consumed, state);
+        body = unpacked.data();
+        body_size = unpacked.size();
     } else if (!key.empty() && (header == (F_NOPACK_MAGIC ^ mask) || header == (F_PACK_MAGIC ^ mask))) {
         state.why = "encrypted the old way";
         return DATAFILE_DAMAGED;
     } else {
         return DATAFILE_OTHER_KEY;
     }
-    reader in{unpacked.data(), unpacked.size(), 0, state};
+    reader in{body, body_size, 0, state};
     int32_t magic = in.m32("the datafile header");
     if (magic == OLD_DATAFILE_MAGIC)
         state.refuse("a datafile of the first format");
