@@ -31,10 +31,14 @@ RLE_SPRITE* arrin_no[6];
 RLE_SPRITE* arrin_yes[6];
 RLE_SPRITE* arrout_no[6];
 RLE_SPRITE* arrout_yes[6];
+int barrel_picture_w = 0;
+int barrel_picture_h = 0;
 
 namespace {
 
 font_loan tileset_font;
+bool pictures_wanted = true;
+const char BARREL_PREFIX[] = "BARA";   // north-south barrel frames; frame 0 sizes every barrel
 
 struct single_slot {
     const char* name;  // compared over its whole length
@@ -57,7 +61,7 @@ struct numbered_slots {
 
 const numbered_slots numbered[] = {
     {"BACK", 16, 0, back_sprite},  {"PATH", 15, 1, path_sprite},
-    {"OVER", 15, 1, over_sprite},  {"BARA", 16, 0, bara_sprite},
+    {"OVER", 15, 1, over_sprite},  {BARREL_PREFIX, 16, 0, bara_sprite},
     {"BARB", 16, 0, barb_sprite},  {"BARC", 16, 0, barc_sprite},
     {"BARX", 16, 0, barx_sprite},  {"ARRINN", 6, 0, arrin_no},
     {"ARRINY", 6, 0, arrin_yes},   {"ARROUTN", 6, 0, arrout_no},
@@ -94,6 +98,7 @@ void clear_slots()
         for (int i = 0; i < n.count + n.first_entry; i++)
             n.table[i] = nullptr;
     level_palette = nullptr;
+    barrel_picture_w = barrel_picture_h = 0;
 }
 
 void fill_sprite_slots(const char* name, RLE_SPRITE* sprite)
@@ -121,7 +126,48 @@ void take_object(const DATAFILE& object)
     }
 }
 
+// What a load without pictures keeps: the size of the object that would
+// fill bara_sprite[0], the last run-length sprite whose name gives frame 0.
+void take_barrel_size(const datafile_object_view& object, void* size)
+{
+    if (object.type != DAT_RLE_SPRITE || slot_number(object.name, BARREL_PREFIX) != 0)
+        return;
+    // A checked sprite's body begins with its depth, width and height, two
+    // bytes each, the most significant first.
+    const unsigned char* b = object.body;
+    int* w_h = static_cast<int*>(size);
+    w_h[0] = (b[2] << 8) | b[3];
+    w_h[1] = (b[4] << 8) | b[5];
+}
+
+// The datafile path of a tileset: "KDATA\LEVSET%02d.DAT" for a number >= 0.
+const char* tileset_path(const char* path, int number, char (&numbered_path)[32])
+{
+    if (number >= 0) {
+        std::snprintf(numbered_path, sizeof numbered_path, "KDATA\\LEVSET%02d.DAT", number);
+        return numbered_path;
+    }
+    return path;
+}
+
+int load_barrel_size(const char* path, int number)
+{
+    char numbered_path[32];
+    path = tileset_path(path, number, numbered_path);
+    int w_h[2] = {0, 0};
+    if (!path || !visit_checked_datafile(path, nullptr, take_barrel_size, w_h))
+        return -1;
+    barrel_picture_w = w_h[0];
+    barrel_picture_h = w_h[1];
+    return 0;
+}
+
 }  // namespace
+
+void set_tileset_pictures(bool wanted)
+{
+    pictures_wanted = wanted;
+}
 
 void lend_common_font(font_loan& loan, FONT* f)
 {
@@ -141,10 +187,7 @@ void end_font_loan(font_loan& loan)
 DATAFILE* load_tileset_datafile(const char* path, int number)
 {
     char numbered_path[32];
-    if (number >= 0) {
-        std::snprintf(numbered_path, sizeof numbered_path, "KDATA\\LEVSET%02d.DAT", number);
-        path = numbered_path;
-    }
+    path = tileset_path(path, number, numbered_path);
     // Read without a password, as the library would be asked to.
     return path ? load_checked_datafile(path, nullptr) : nullptr;
 }
@@ -161,6 +204,8 @@ void unload_tileset()
 int load_tileset(const char* path, int number)
 {
     unload_tileset();
+    if (!pictures_wanted)
+        return load_barrel_size(path, number);
     tileset_datafile = load_tileset_datafile(path, number);
     if (!tileset_datafile)
         return -1;

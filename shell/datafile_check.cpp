@@ -48,6 +48,8 @@ struct refusal {};   // thrown to leave the walk at the first fault
 struct check_state {
     std::string why;
     size_t unpacked = 0;
+    datafile_object_visitor visit = nullptr;   // shown the top-level objects
+    void* visit_context = nullptr;
 
     [[noreturn]] void refuse(const char* format, ...)
     {
@@ -305,11 +307,16 @@ reader read_chunk(reader& in, bytes& unpacked_body)
 }
 
 // The object count, then each object: its properties, its kind, its chunk.
+// An object's properties come before it; the library gives the first NAME
+// among them (up to a zero byte) as the object's name.
 void check_datafile_body(reader& in, int depth)
 {
     int32_t count = in.m32("the object count");
     if (count < 0)
         in.state.refuse("a negative object count");
+    bool show = depth == 0 && in.state.visit;
+    std::string name;
+    bool named = false;
     for (int32_t c = 0; c < count;) {
         int32_t type = in.m32("an object's kind");
         if (type == DAT_PROPERTY) {
@@ -317,13 +324,22 @@ void check_datafile_body(reader& in, int depth)
             int32_t size = in.m32("a property");
             if (size < 0 || (kind == DAT_NAME && size > NAME_PROPERTY_MAX))
                 in.state.refuse("a property of impossible size");
-            in.take(size_t(size), "a property");
+            const unsigned char* text = in.take(size_t(size), "a property");
+            if (show && kind == DAT_NAME && !named) {
+                name.assign(reinterpret_cast<const char*>(text), size_t(size));
+                named = true;
+            }
             continue;
         }
         if (type == DAT_END)
             in.state.refuse("an object of the end marker's kind");
         bytes unpacked_body;
-        check_object(type, read_chunk(in, unpacked_body), depth, in.state);
+        reader body = read_chunk(in, unpacked_body);
+        check_object(type, body, depth, in.state);
+        if (show)
+            in.state.visit({type, name.c_str(), body.data, body.size}, in.state.visit_context);
+        name.clear();
+        named = false;
         c++;
     }
 }
@@ -428,14 +444,10 @@ void report(const char* dos_path, datafile_verdict verdict, const char* why)
         std::fprintf(stderr, "kegton: %s is damaged (%s); not used\n", file.text, why);
 }
 
-char last_why[160];
-
-}  // namespace
-
-datafile_verdict check_datafile_bytes(const unsigned char* bytes, size_t size, const char* password, char* why,
-                                      size_t why_size)
+// The check, showing the top-level objects to state's visitor on the way.
+datafile_verdict check_with(const unsigned char* bytes, size_t size, const char* password, char* why,
+                            size_t why_size, check_state& state)
 {
-    check_state state;
     datafile_verdict verdict;
     try {
         verdict = check_bytes(bytes, size, password, state);
@@ -450,7 +462,8 @@ datafile_verdict check_datafile_bytes(const unsigned char* bytes, size_t size, c
     return verdict;
 }
 
-datafile_verdict check_datafile_file(const char* host_path, const char* password, char* why, size_t why_size)
+datafile_verdict check_file_with(const char* host_path, const char* password, char* why, size_t why_size,
+                                 check_state& state)
 {
     // Non-blocking, so that a FIFO cannot hold the game; only regular files pass.
     int fd = open(host_path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -478,7 +491,24 @@ datafile_verdict check_datafile_file(const char* host_path, const char* password
     }
     close(fd);
     data.resize(got);   // the library reads what is there now
-    return check_datafile_bytes(data.data(), data.size(), password, why, why_size);
+    return check_with(data.data(), data.size(), password, why, why_size, state);
+}
+
+char last_why[160];
+
+}  // namespace
+
+datafile_verdict check_datafile_bytes(const unsigned char* bytes, size_t size, const char* password, char* why,
+                                      size_t why_size)
+{
+    check_state state;
+    return check_with(bytes, size, password, why, why_size, state);
+}
+
+datafile_verdict check_datafile_file(const char* host_path, const char* password, char* why, size_t why_size)
+{
+    check_state state;
+    return check_file_with(host_path, password, why, why_size, state);
 }
 
 datafile_verdict check_data_path(const char* dos_path, const char* password)
@@ -508,24 +538,38 @@ datafile_verdict check_maybe_encrypted_path(const char* dos_path, const char** p
 
 // A whole datafile is named without "#": checked as the file it is, with
 // the library's password set as its loader will read it.
-static bool whole_file_sound(const char* dos_path, const char* password, host_path* host)
+static bool whole_file_sound(const char* dos_path, const char* password, host_path* host,
+                             check_state& state)
 {
     packfile_password(password);
     *host = to_host_path(dos_path);
-    datafile_verdict verdict = check_datafile_file(host->text, password, last_why, sizeof last_why);
+    datafile_verdict verdict = check_file_with(host->text, password, last_why, sizeof last_why, state);
     if (verdict != DATAFILE_MISSING)
         report(dos_path, verdict, last_why);
     return verdict == DATAFILE_SOUND;
 }
 
+bool visit_checked_datafile(const char* dos_path, const char* password, datafile_object_visitor visit,
+                            void* context)
+{
+    host_path host;
+    check_state state;
+    state.visit = visit;
+    state.visit_context = context;
+    return whole_file_sound(dos_path, password, &host, state);
+}
+
 DATAFILE* load_checked_datafile(const char* dos_path, const char* password)
 {
     host_path host;
-    return whole_file_sound(dos_path, password, &host) ? load_datafile(host.text) : nullptr;
+    check_state state;
+    return whole_file_sound(dos_path, password, &host, state) ? load_datafile(host.text) : nullptr;
 }
 
 DATAFILE* load_checked_datafile_object(const char* dos_path, const char* object_name, const char* password)
 {
     host_path host;
-    return whole_file_sound(dos_path, password, &host) ? load_datafile_object(host.text, object_name) : nullptr;
+    check_state state;
+    return whole_file_sound(dos_path, password, &host, state) ? load_datafile_object(host.text, object_name)
+                                                              : nullptr;
 }

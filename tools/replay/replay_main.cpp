@@ -190,6 +190,7 @@ int main(int argc, char** argv)
     // Only pictures of the board need the common datafile (for its font);
     // a replay without them would spend most of its start-up reading it.
     DATAFILE* common = o.frames_dir ? load_common_font() : nullptr;
+    set_tileset_pictures(o.frames_dir != nullptr);
     if (o.log)
         set_effect_listener(log_effect);
 
