@@ -1,28 +1,40 @@
 #!/usr/bin/env bash
-# CPU cost of one screen of the game beside its floor, in one run.
+# CPU cost of one screen of the game beside its two floors, in one run.
 #
 #   bench/screen_cost.sh SCREEN [SCALE]      (needs build/; SCALE default 1)
 #
 # SCREEN: title menu options level intro table name ending editor
-# editor-moving. The game is brought to that screen on one Xvfb (no window
-# manager, the ALSA null device) while `kegton-floor` runs on another at the
-# same scale: `flip` (60 full pages a second) beside animated screens and
-# play, `still` (waiting on a still page) beside still screens and the idle
-# editor. Prints, for the game and the floor, CPU as a share of one core,
-# min/median/max of three windows (WINDOW_SECONDS, default 15; the title and
-# the intro last a few seconds, so each of their windows is 4 s of a fresh
-# start), the X servers likewise, and the ratios of the medians.
+# editor-moving. One Xvfb (no window manager) holds three windows side by
+# side at the same scale: the game, brought to that screen, and the two
+# floor programs, `kegton-floor flip` (60 full pages a second) and
+# `kegton-floor still` (waiting on a still page), all with the ALSA null
+# device. Animated screens and play are held against the flip floor, still
+# screens and the idle editor against the still floor.
+#
+# Each of three rounds has three windows (WINDOW_SECONDS each, default 10;
+# 4 s for the title and the intro, which are started afresh each round):
+# all three running, which gives the processes' figures side by side; then
+# both floors stopped (SIGSTOP), which gives the X server's work for the
+# game alone; then the still floor stopped, whose X figure less the game's
+# is the flip floor's share (and the first window's less the third's, the
+# still floor's). Prints CPU as a share of one core, min/median/max of the
+# three rounds, each with its ratio to the floor (medians), and the game's
+# peak memory. SHOT=FILE.png keeps a screenshot of the first round.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
 screen=${1:?usage: screen_cost.sh SCREEN [SCALE]}
 scale=${2:-1}
-window=${WINDOW_SECONDS:-15}
-size=1920x1080x24
-[ "$scale" -ge 3 ] && size=3840x2160x24
+window=${WINDOW_SECONDS:-10}
+# Three windows of 640x480 at the scale side by side, with room for the
+# scale to be kept (the display lowers a scale that does not fit).
+size="$((3 * 640 * scale + 64))x$((480 * scale > 1000 ? 480 * scale + 80 : 1080))x24"
 tmp=$(mktemp -d /tmp/kegton-screen.XXXXXX)
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$tmp"; }
+cleanup() {
+    for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null || true; kill -9 "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
 trap cleanup EXIT
 
 case $screen in
@@ -35,6 +47,8 @@ mkdir -p "$tmp/home" "$tmp/work"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$tmp/home/.asoundrc"
 printf '[sound]\nalsa_fragsize = 441\n' > "$tmp/home/.allegrorc"
 cp -r "$build/KDATA" "$tmp/work/KDATA"
+# A game started before: the first start would show how to play.
+printf 'Kegton V1.0 Preferences file\r\n' > "$tmp/work/KDATA/KPREFS.TXT"
 shipped=$root/tests/e2e/levels/classic01.kgt
 
 # A one-level list made current, from the shipped first level with its
@@ -46,7 +60,7 @@ one_level_list() { # start end
     printf 'DATA CONTROL.TXT CONTROL\nDATA LEVEL01.KGT LEVEL01\n' > "$tmp/list/manifest.txt"
     "$root/tools/pack_datafile.sh" "$tmp/work/KDATA/MEASURED.DAT" "$tmp/list" >/dev/null
     printf 'Measured\r\nMEASURED.DAT\r\n' > "$tmp/work/KDATA/LEVLIST.TXT"
-    printf 'levlistnum=1\r\n' > "$tmp/work/KDATA/KPREFS.TXT"
+    printf 'levlistnum=1\r\n' >> "$tmp/work/KDATA/KPREFS.TXT"
 }
 
 free_display() {
@@ -55,7 +69,7 @@ free_display() {
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
     done
 }
-start_xvfb() { # sets XD and XPID
+start_xvfb() {
     local n
     n=$(free_display)
     Xvfb ":$n" -screen 0 "$size" -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -66,17 +80,36 @@ start_xvfb() { # sets XD and XPID
     echo "Xvfb did not start" >&2
     exit 1
 }
+top_windows() { xwininfo -display "$XD" -root -children | awk '/^ +0x/ { print $1 }' | sort; }
+# Starts a floor program and moves its window to column $2 (0, 1, 2).
+start_floor() { # kind column; sets FLOOR_PID
+    local before after id
+    before=$(top_windows)
+    (cd "$tmp/work" && exec env DISPLAY="$XD" HOME="$tmp/home" "$build/bench/kegton-floor" "$1" 3600 \
+        --scale "$scale" >/dev/null 2>&1) &
+    FLOOR_PID=$!
+    pids+=("$FLOOR_PID")
+    for _ in $(seq 100); do
+        after=$(top_windows)
+        id=$(comm -13 <(echo "$before") <(echo "$after") | head -1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || { echo "the $1 floor opened no window" >&2; exit 1; }
+    sleep 0.5
+    DISPLAY="$XD" xdotool windowmove "$id" $(($2 * (640 * scale + 32))) 0
+}
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 share() { awk -v d="$1" -v hz="$(getconf CLK_TCK)" -v w="$2" 'BEGIN { printf "%.1f", 100 * d / hz / w }'; }
 # A click at page pixel ($1, $2) of the game's window (at the screen's top
 # left without a window manager).
 click() {
-    DISPLAY="$GD" xdotool mousemove $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) \
+    DISPLAY="$XD" xdotool mousemove $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) \
         sleep 0.05 mousedown 1 sleep 0.15 mouseup 1
 }
 
 start_game() {
-    (cd "$tmp/work" && exec env DISPLAY="$GD" HOME="$tmp/home" ${START:+KEGTON_START=$START} \
+    (cd "$tmp/work" && exec env DISPLAY="$XD" HOME="$tmp/home" ${START:+KEGTON_START=$START} \
         "$build/kegton" ${GAME_ARGS:-} --scale "$scale" >/dev/null 2>&1) &
     GAME=$!
     pids+=("$GAME")
@@ -112,36 +145,52 @@ intro) START=game ;;
 editor | editor-moving) START=editor ;;
 esac
 
-start_xvfb; GD=$XD; GX=$XPID
-start_xvfb; FD=$XD; FX=$XPID
-(cd "$tmp/work" && exec env DISPLAY="$FD" HOME="$tmp/home" "$build/bench/kegton-floor" "$floor" 3600 --scale "$scale" \
-    >/dev/null 2>&1) &
-FLOOR=$!
-pids+=("$FLOOR")
+start_xvfb
+start_floor flip 1; FLIP=$FLOOR_PID
+start_floor still 2; STILL=$FLOOR_PID
 
 short=0
 [ "$screen" = title ] || [ "$screen" = intro ] && short=1
 [ "$short" = 1 ] && window=4
 mover=""
-game_shares=() gx_shares=() floor_shares=() fx_shares=()
-for w in 1 2 3; do
-    if [ "$w" = 1 ] || [ "$short" = 1 ]; then
+# Figures per round: all running (game, flip, still, X), floors stopped (X),
+# still floor stopped (X).
+game_s=() flip_s=() still_s=() xgame_s=() xflip_s=() xstill_s=()
+measure() { # seconds; sets M_GAME M_FLIP M_STILL M_X (clock ticks)
+    local g f s x
+    g=$(ticks "$GAME") f=$(ticks "$FLIP") s=$(ticks "$STILL") x=$(ticks "$XPID")
+    sleep "$1"
+    M_GAME=$(($(ticks "$GAME") - g)) M_FLIP=$(($(ticks "$FLIP") - f))
+    M_STILL=$(($(ticks "$STILL") - s)) M_X=$(($(ticks "$XPID") - x))
+}
+for round in 1 2 3; do
+    if [ "$round" = 1 ] || [ "$short" = 1 ]; then
         [ -n "${GAME:-}" ] && { kill "$GAME" 2>/dev/null || true; wait "$GAME" 2>/dev/null || true; }
         reach_screen
     fi
     if [ "$screen" = editor-moving ] && [ -z "$mover" ]; then
         (while :; do for x in 100 200 300 400 500 400 300 200; do
-            DISPLAY="$GD" xdotool mousemove $((x * scale)) $((240 * scale)); sleep 0.05; done; done) &
+            DISPLAY="$XD" xdotool mousemove $((x * scale)) $((240 * scale)); sleep 0.05; done; done) &
         mover=$!
         pids+=("$mover")
     fi
     kill -0 "$GAME" 2>/dev/null || { echo "the game left the screen $screen" >&2; exit 1; }
-    g=$(ticks "$GAME") gx=$(ticks "$GX") f=$(ticks "$FLOOR") fx=$(ticks "$FX")
-    sleep "$window"
-    game_shares+=("$(share $(($(ticks "$GAME") - g)) "$window")")
-    gx_shares+=("$(share $(($(ticks "$GX") - gx)) "$window")")
-    floor_shares+=("$(share $(($(ticks "$FLOOR") - f)) "$window")")
-    fx_shares+=("$(share $(($(ticks "$FX") - fx)) "$window")")
+    # SHOT=FILE.png keeps a picture of the three windows as measured.
+    [ "$round" = 1 ] && [ -n "${SHOT:-}" ] && xwd -root -silent -display "$XD" | convert xwd:- "$SHOT"
+    measure "$window"
+    game_s+=("$(share "$M_GAME" "$window")") flip_s+=("$(share "$M_FLIP" "$window")")
+    still_s+=("$(share "$M_STILL" "$window")")
+    x_all=$M_X
+    kill -STOP "$FLIP" "$STILL"
+    measure "$window"
+    kill -CONT "$FLIP"
+    x_game=$M_X
+    measure "$window"
+    kill -CONT "$STILL"
+    x_flip=$((M_X - x_game)) x_still=$((x_all - M_X))
+    xgame_s+=("$(share "$x_game" "$window")")
+    xflip_s+=("$(share $((x_flip > 0 ? x_flip : 0)) "$window")")
+    xstill_s+=("$(share $((x_still > 0 ? x_still : 0)) "$window")")
 done
 if [ -n "$mover" ]; then kill "$mover" 2>/dev/null; fi
 RSS=$(awk '/VmHWM/ { print $2 }' "/proc/$GAME/status")
@@ -149,8 +198,11 @@ RSS=$(awk '/VmHWM/ { print $2 }' "/proc/$GAME/status")
 triple() { printf '%s\n' "$@" | sort -n | paste -sd/; }
 median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-printf '%-14s %-5s %-16s %-16s %-18s %-16s %-10s %-10s %s\n' screen scale "game %" "game X %" "floor ($floor) %" "floor X %" "game/floor" "X/floor X" "peak MB"
-printf '%-14s %-5s %-16s %-16s %-18s %-16s %-10s %-10s %s\n' "$screen" "${scale}x" \
-    "$(triple "${game_shares[@]}")" "$(triple "${gx_shares[@]}")" "$(triple "${floor_shares[@]}")" "$(triple "${fx_shares[@]}")" \
-    "$(ratio "$(median "${game_shares[@]}")" "$(median "${floor_shares[@]}")")" \
-    "$(ratio "$(median "${gx_shares[@]}")" "$(median "${fx_shares[@]}")")" "$((RSS / 1024))"
+if [ "$floor" = flip ]; then fl=("${flip_s[@]}") fx=("${xflip_s[@]}"); else fl=("${still_s[@]}") fx=("${xstill_s[@]}"); fi
+echo "$screen at ${scale}x, CPU % of one core, min/median/max of three rounds of ${window} s; floor: $floor"
+printf '%-16s %-16s %-8s\n' "" "min/median/max" "ratio"
+printf '%-16s %-16s %-8s\n' game "$(triple "${game_s[@]}")" "$(ratio "$(median "${game_s[@]}")" "$(median "${fl[@]}")")"
+printf '%-16s %-16s\n' "floor flip" "$(triple "${flip_s[@]}")" "floor still" "$(triple "${still_s[@]}")"
+printf '%-16s %-16s %-8s\n' "X for the game" "$(triple "${xgame_s[@]}")" "$(ratio "$(median "${xgame_s[@]}")" "$(median "${fx[@]}")")"
+printf '%-16s %-16s\n' "X for flip" "$(triple "${xflip_s[@]}")" "X for still" "$(triple "${xstill_s[@]}")"
+echo "game's peak memory: $((RSS / 1024)) MB"
