@@ -1,9 +1,11 @@
 #include "game/barrels.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "game/board.h"
@@ -235,15 +237,52 @@ void lose_barrel(barrel* b)
 }
 
 // Boxes are made for every barrel in play before any is lost, so one barrel
-// may be part of several touching pairs. The table grows with the number of
-// barrels instead of having a fixed size, so it cannot overflow.
+// may be part of several touching pairs. The tables grow with the number of
+// barrels instead of having a fixed size, so they cannot overflow.
 struct collision_box {
     barrel* owner;
     int left, top, right, bottom;
 };
 
 static std::vector<collision_box> collision_table;
+static std::vector<int> boxes_by_left;     // indices into collision_table
+static std::vector<int> lowest_partner;    // per box, or -1 when it touches none
+static std::vector<std::pair<unsigned long long, int>> losses;  // (order, box)
 
+static bool boxes_touch(const collision_box& a, const collision_box& o)
+{
+    return a.left < o.right && a.top < o.bottom && o.left < a.right && o.top < a.bottom;
+}
+
+// Each box is compared only with the boxes that begin left of its right
+// edge, in order of their left edges: no longer every pair of barrels.
+static void find_lowest_partners()
+{
+    int n = static_cast<int>(collision_table.size());
+    boxes_by_left.resize(n);
+    lowest_partner.assign(n, -1);
+    for (int i = 0; i < n; i++)
+        boxes_by_left[i] = i;
+    std::sort(boxes_by_left.begin(), boxes_by_left.end(),
+              [](int a, int b) { return collision_table[a].left < collision_table[b].left; });
+    for (int p = 0; p < n; p++) {
+        int a = boxes_by_left[p];
+        for (int q = p + 1; q < n && collision_table[boxes_by_left[q]].left < collision_table[a].right; q++) {
+            int o = boxes_by_left[q];
+            if (!boxes_touch(collision_table[a], collision_table[o]))
+                continue;
+            if (lowest_partner[a] < 0 || o < lowest_partner[a])
+                lowest_partner[a] = o;
+            if (lowest_partner[o] < 0 || a < lowest_partner[o])
+                lowest_partner[o] = a;
+        }
+    }
+}
+
+// Touching barrels are lost in the order the pairs of the table give, pair
+// (i, j) for i < j in turn, first i then j: the order decides which of them
+// gets a text when the texts run out. A barrel is lost when it first
+// appears in that sequence, which its lowest partner tells.
 void check_collisions()
 {
     if (!barrel_list)
@@ -256,22 +295,27 @@ void check_collisions()
         collision_table.push_back({b, c.x - COLLISION_HALF, c.y - COLLISION_HALF,
                                    c.x + COLLISION_HALF, c.y + COLLISION_HALF});
     }
-    size_t n = collision_table.size();
-    for (size_t i = 0; i < n; i++) {
-        const collision_box& a = collision_table[i];
-        for (size_t j = i + 1; j < n; j++) {
-            const collision_box& o = collision_table[j];
-            if (a.left < o.right && a.top < o.bottom && o.left < a.right && o.top < a.bottom) {
-                lose_barrel(a.owner);
-                lose_barrel(o.owner);
-            }
-        }
+    find_lowest_partners();
+    unsigned long long n = collision_table.size();
+    losses.clear();
+    for (unsigned long long k = 0; k < n; k++) {
+        long long m = lowest_partner[k];
+        if (m < 0)
+            continue;
+        unsigned long long pair = m < static_cast<long long>(k) ? m * n + k : k * n + m;
+        losses.push_back({pair * 2 + (m < static_cast<long long>(k) ? 1 : 0), static_cast<int>(k)});
     }
+    std::sort(losses.begin(), losses.end());
+    for (const auto& loss : losses)
+        lose_barrel(collision_table[loss.second].owner);
 }
 
 void free_collision_table()
 {
     std::vector<collision_box>().swap(collision_table);
+    std::vector<int>().swap(boxes_by_left);
+    std::vector<int>().swap(lowest_partner);
+    std::vector<std::pair<unsigned long long, int>>().swap(losses);
 }
 
 static void clear_text(floating_text& t)

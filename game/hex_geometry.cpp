@@ -86,11 +86,12 @@ static screen_point edge_offset(int side, int d)
 }
 
 // Every barrel picture is centred with the size of the first north-south
-// frame; without a tileset the barrel is a point at the cell's middle.
+// frame, also when the tileset was read without its pictures; without a
+// tileset the barrel is a point at the cell's middle.
 static screen_point barrel_sprite_size()
 {
     RLE_SPRITE* s = bara_sprite[0];
-    return s ? screen_point{s->w, s->h} : screen_point{0, 0};
+    return s ? screen_point{s->w, s->h} : screen_point{barrel_picture_w, barrel_picture_h};
 }
 
 screen_point barrel_position(const barrel* b)

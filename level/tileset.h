@@ -30,6 +30,11 @@ extern RLE_SPRITE* arrin_yes[6];
 extern RLE_SPRITE* arrout_no[6];
 extern RLE_SPRITE* arrout_yes[6];
 
+// The size of the barrel picture (bara_sprite[0]) when the tileset was
+// loaded without pictures; 0 x 0 otherwise. The logic centres barrels with
+// that picture's size, and it is all the logic takes from a tileset.
+extern int barrel_picture_w, barrel_picture_h;
+
 // The sprite of a table entry for a value taken from a level (back, path,
 // over, a side, a frame), or null when the value lies outside the table or
 // the tileset lacks it. Level files are not range-checked, so every lookup
@@ -43,6 +48,11 @@ RLE_SPRITE* sprite_for(RLE_SPRITE* const (&table)[N], int value)
 // number >= 0: "KDATA\LEVSET%02d.DAT"; negative: path as given (DOS form).
 // 0 when loaded, -1 when the datafile could not be loaded.
 int load_tileset(const char* path, int number);
+
+// A replay or a solver draws nothing: with pictures off, load_tileset
+// checks the datafile as always but loads none of its objects, leaving every
+// slot empty and only barrel_picture_w and _h set. On by default.
+void set_tileset_pictures(bool wanted);
 
 // Releases the tileset (if any) and empties every slot. If the tileset's font
 // replaced common_font, the font held before it comes back, so common_font

@@ -48,6 +48,8 @@ struct refusal {};   // thrown to leave the walk at the first fault
 struct check_state {
     std::string why;
     size_t unpacked = 0;
+    datafile_object_visitor visit = nullptr;   // shown the top-level objects
+    void* visit_context = nullptr;
 
     [[noreturn]] void refuse(const char* format, ...)
     {
@@ -252,9 +254,8 @@ void check_midi(reader& in)
 
 // An object's body, as the library's loader for its kind reads it. Kinds
 // without a loader are kept as raw bytes, which is always safe.
-void check_object(int32_t type, const bytes& body, int depth, check_state& state)
+void check_object(int32_t type, reader in, int depth, check_state& state)
 {
-    reader in{body.data(), body.size(), 0, state};
     switch (type) {
     case DAT_FILE:
         if (depth >= MAX_NESTING)
@@ -271,8 +272,8 @@ void check_object(int32_t type, const bytes& body, int depth, check_state& state
     case DAT_C_SPRITE:
     case DAT_XC_SPRITE: state.refuse("compiled sprites are not taken");
     case DAT_PALETTE:
-        if (body.size() != PALETTE_BYTES)
-            state.refuse("a palette of %zu bytes", body.size());
+        if (in.size != PALETTE_BYTES)
+            state.refuse("a palette of %zu bytes", in.size);
         break;
     default: break;
     }
@@ -281,7 +282,9 @@ void check_object(int32_t type, const bytes& body, int depth, check_state& state
 // One object's chunk: stored size, unpacked size (negative when packed),
 // then the stored bytes. The loader reads a packed chunk for as long as it
 // needs and the object lookup skips it by its stored size: both must agree.
-bytes read_chunk(reader& in)
+// Gives a reader over the body: the stored bytes themselves, or the
+// unpacked ones, which are kept in `unpacked`.
+reader read_chunk(reader& in, bytes& unpacked_body)
 {
     const char* what = "an object";
     int32_t stored = in.m32(what), unpacked = in.m32(what);
@@ -294,21 +297,26 @@ bytes read_chunk(reader& in)
         in.state.unpacked += size_t(stored);
         if (in.state.unpacked > MAX_UNPACKED_BYTES)
             in.state.refuse("unpacks to more than %zu MiB", MAX_UNPACKED_BYTES >> 20);
-        return bytes(data, data + stored);
+        return reader{data, size_t(stored), 0, in.state};
     }
     size_t consumed = 0;
-    bytes body = unpack(data, size_t(stored), size_t(-int64_t(unpacked)), &consumed, in.state);
-    if (body.size() != size_t(-int64_t(unpacked)) || consumed != size_t(stored))
+    unpacked_body = unpack(data, size_t(stored), size_t(-int64_t(unpacked)), &consumed, in.state);
+    if (unpacked_body.size() != size_t(-int64_t(unpacked)) || consumed != size_t(stored))
         in.state.refuse("%s's packed data does not fit its sizes", what);
-    return body;
+    return reader{unpacked_body.data(), unpacked_body.size(), 0, in.state};
 }
 
 // The object count, then each object: its properties, its kind, its chunk.
+// An object's properties come before it; the library gives the first NAME
+// among them (up to a zero byte) as the object's name.
 void check_datafile_body(reader& in, int depth)
 {
     int32_t count = in.m32("the object count");
     if (count < 0)
         in.state.refuse("a negative object count");
+    bool show = depth == 0 && in.state.visit;
+    std::string name;
+    bool named = false;
     for (int32_t c = 0; c < count;) {
         int32_t type = in.m32("an object's kind");
         if (type == DAT_PROPERTY) {
@@ -316,12 +324,22 @@ void check_datafile_body(reader& in, int depth)
             int32_t size = in.m32("a property");
             if (size < 0 || (kind == DAT_NAME && size > NAME_PROPERTY_MAX))
                 in.state.refuse("a property of impossible size");
-            in.take(size_t(size), "a property");
+            const unsigned char* text = in.take(size_t(size), "a property");
+            if (show && kind == DAT_NAME && !named) {
+                name.assign(reinterpret_cast<const char*>(text), size_t(size));
+                named = true;
+            }
             continue;
         }
         if (type == DAT_END)
             in.state.refuse("an object of the end marker's kind");
-        check_object(type, read_chunk(in), depth, in.state);
+        bytes unpacked_body;
+        reader body = read_chunk(in, unpacked_body);
+        check_object(type, body, depth, in.state);
+        if (show)
+            in.state.visit({type, name.c_str(), body.data, body.size}, in.state.visit_context);
+        name.clear();
+        named = false;
         c++;
     }
 }
@@ -349,26 +367,38 @@ datafile_verdict check_bytes(const unsigned char* raw, size_t size, const char* 
     if (size < 4)
         return DATAFILE_OTHER_KEY;
     // With a password every byte of the file is XORed with it, over and over.
-    bytes file(raw, raw + size);
-    if (!key.empty())
-        for (size_t i = 0; i < size; i++)
-            file[i] ^= static_cast<unsigned char>(key[i % key.size()]);
+    // Without one the bytes are walked where they lie.
+    bytes decrypted;
+    const unsigned char* file = raw;
+    if (!key.empty()) {
+        decrypted.resize(size);
+        for (size_t i = 0, k = 0; i < size; i++) {
+            decrypted[i] = raw[i] ^ static_cast<unsigned char>(key[k]);
+            if (++k == key.size())
+                k = 0;
+        }
+        file = decrypted.data();
+    }
     uint32_t header = (uint32_t(file[0]) << 24) | (uint32_t(file[1]) << 16) | (uint32_t(file[2]) << 8) | file[3];
     uint32_t mask = password_mask(key);
     uint32_t new_mask = key.empty() ? 0 : mask ^ 42;
     bytes unpacked;
+    const unsigned char* body = file + 4;
+    size_t body_size = size - 4;
     if (header == (F_NOPACK_MAGIC ^ new_mask)) {
-        unpacked.assign(file.begin() + 4, file.end());
+        // the body is the file's own bytes
     } else if (header == (F_PACK_MAGIC ^ new_mask)) {
         size_t consumed = 0;
-        unpacked = unpack(file.data() + 4, size - 4, SIZE_MAX, &consumed, state);
+        unpacked = unpack(file + 4, size - 4, SIZE_MAX, &consumed, state);
+        body = unpacked.data();
+        body_size = unpacked.size();
     } else if (!key.empty() && (header == (F_NOPACK_MAGIC ^ mask) || header == (F_PACK_MAGIC ^ mask))) {
         state.why = "encrypted the old way";
         return DATAFILE_DAMAGED;
     } else {
         return DATAFILE_OTHER_KEY;
     }
-    reader in{unpacked.data(), unpacked.size(), 0, state};
+    reader in{body, body_size, 0, state};
     int32_t magic = in.m32("the datafile header");
     if (magic == OLD_DATAFILE_MAGIC)
         state.refuse("a datafile of the first format");
@@ -414,14 +444,10 @@ void report(const char* dos_path, datafile_verdict verdict, const char* why)
         std::fprintf(stderr, "kegton: %s is damaged (%s); not used\n", file.text, why);
 }
 
-char last_why[160];
-
-}  // namespace
-
-datafile_verdict check_datafile_bytes(const unsigned char* bytes, size_t size, const char* password, char* why,
-                                      size_t why_size)
+// The check, showing the top-level objects to state's visitor on the way.
+datafile_verdict check_with(const unsigned char* bytes, size_t size, const char* password, char* why,
+                            size_t why_size, check_state& state)
 {
-    check_state state;
     datafile_verdict verdict;
     try {
         verdict = check_bytes(bytes, size, password, state);
@@ -436,7 +462,8 @@ datafile_verdict check_datafile_bytes(const unsigned char* bytes, size_t size, c
     return verdict;
 }
 
-datafile_verdict check_datafile_file(const char* host_path, const char* password, char* why, size_t why_size)
+datafile_verdict check_file_with(const char* host_path, const char* password, char* why, size_t why_size,
+                                 check_state& state)
 {
     // Non-blocking, so that a FIFO cannot hold the game; only regular files pass.
     int fd = open(host_path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -464,7 +491,24 @@ datafile_verdict check_datafile_file(const char* host_path, const char* password
     }
     close(fd);
     data.resize(got);   // the library reads what is there now
-    return check_datafile_bytes(data.data(), data.size(), password, why, why_size);
+    return check_with(data.data(), data.size(), password, why, why_size, state);
+}
+
+char last_why[160];
+
+}  // namespace
+
+datafile_verdict check_datafile_bytes(const unsigned char* bytes, size_t size, const char* password, char* why,
+                                      size_t why_size)
+{
+    check_state state;
+    return check_with(bytes, size, password, why, why_size, state);
+}
+
+datafile_verdict check_datafile_file(const char* host_path, const char* password, char* why, size_t why_size)
+{
+    check_state state;
+    return check_file_with(host_path, password, why, why_size, state);
 }
 
 datafile_verdict check_data_path(const char* dos_path, const char* password)
@@ -494,24 +538,38 @@ datafile_verdict check_maybe_encrypted_path(const char* dos_path, const char** p
 
 // A whole datafile is named without "#": checked as the file it is, with
 // the library's password set as its loader will read it.
-static bool whole_file_sound(const char* dos_path, const char* password, host_path* host)
+static bool whole_file_sound(const char* dos_path, const char* password, host_path* host,
+                             check_state& state)
 {
     packfile_password(password);
     *host = to_host_path(dos_path);
-    datafile_verdict verdict = check_datafile_file(host->text, password, last_why, sizeof last_why);
+    datafile_verdict verdict = check_file_with(host->text, password, last_why, sizeof last_why, state);
     if (verdict != DATAFILE_MISSING)
         report(dos_path, verdict, last_why);
     return verdict == DATAFILE_SOUND;
 }
 
+bool visit_checked_datafile(const char* dos_path, const char* password, datafile_object_visitor visit,
+                            void* context)
+{
+    host_path host;
+    check_state state;
+    state.visit = visit;
+    state.visit_context = context;
+    return whole_file_sound(dos_path, password, &host, state);
+}
+
 DATAFILE* load_checked_datafile(const char* dos_path, const char* password)
 {
     host_path host;
-    return whole_file_sound(dos_path, password, &host) ? load_datafile(host.text) : nullptr;
+    check_state state;
+    return whole_file_sound(dos_path, password, &host, state) ? load_datafile(host.text) : nullptr;
 }
 
 DATAFILE* load_checked_datafile_object(const char* dos_path, const char* object_name, const char* password)
 {
     host_path host;
-    return whole_file_sound(dos_path, password, &host) ? load_datafile_object(host.text, object_name) : nullptr;
+    check_state state;
+    return whole_file_sound(dos_path, password, &host, state) ? load_datafile_object(host.text, object_name)
+                                                              : nullptr;
 }

@@ -40,6 +40,25 @@ datafile_verdict check_data_path(const char* dos_path, const char* password);
 // a refusal once.
 datafile_verdict check_maybe_encrypted_path(const char* dos_path, const char** password);
 
+// A top-level object of a datafile as the check meets it: its kind, the
+// name the library will give it (its first NAME property, "" without one)
+// and its body as the library's loader reads it.
+struct datafile_object_view {
+    int type;
+    const char* name;
+    const unsigned char* body;
+    size_t size;
+};
+typedef void (*datafile_object_visitor)(const datafile_object_view& object, void* context);
+
+// For tools that need a few numbers of a datafile and none of its objects:
+// checks it exactly as load_checked_datafile does (the password set, a
+// refusal named) and shows each top-level object to visit instead of
+// loading. Objects are shown while the walk goes on, before the file is
+// known to be sound: a visitor keeps nothing unless this returns true.
+bool visit_checked_datafile(const char* dos_path, const char* password, datafile_object_visitor visit,
+                            void* context);
+
 // The loaders the game, the editor and the tools use instead of the
 // library's own. Each sets the library's password to password (null for
 // none) and leaves it set, as the library's loaders would, and returns null

@@ -16,6 +16,10 @@ const long NOT_SEEN_UP = -1;
 
 bool stale_key[KEY_MAX];
 long up_since[KEY_MAX];
+// False while no key is stale, which is nearly always: then there is nothing
+// to refresh, and the level's logic (which asks for keys on every update)
+// neither reads the clock nor scans the table.
+bool any_stale;
 int stale_buttons;
 
 long now_ms()
@@ -28,15 +32,20 @@ void make_stale(int scancode)
 {
     stale_key[scancode] = true;
     up_since[scancode] = NOT_SEEN_UP;
+    any_stale = true;
 }
 
 // Frees every stale key that has stayed up long enough.
 void refresh()
 {
+    if (!any_stale)
+        return;
     long now = now_ms();
+    any_stale = false;
     for (int k = 1; k < KEY_MAX; k++) {
         if (!stale_key[k])
             continue;
+        any_stale = true;
         if (key[k])
             up_since[k] = NOT_SEEN_UP;
         else if (up_since[k] == NOT_SEEN_UP)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "build_config.h"
 #include "shell/datafile_check.h"
@@ -43,12 +44,49 @@ static void use_object(const DATAFILE& object, BITMAP* page)
     }
 }
 
+// What the check shows of each object (a tool's load without the objects)
+// must be what the library loads: kind, name and a sprite's size.
+struct shown_object {
+    int type;
+    std::string name;
+    int w, h;
+};
+
+static void note_object(const datafile_object_view& o, void* list)
+{
+    int w = -1, h = -1;
+    if (o.type == DAT_RLE_SPRITE) {
+        w = (o.body[2] << 8) | o.body[3];
+        h = (o.body[4] << 8) | o.body[5];
+    }
+    static_cast<std::vector<shown_object>*>(list)->push_back({o.type, o.name, w, h});
+}
+
+static void compare_shown(const DATAFILE* data, const char* password)
+{
+    std::vector<shown_object> shown;
+    if (!visit_checked_datafile("KDATA\\F.DAT", password, note_object, &shown))
+        std::abort();
+    size_t i = 0;
+    for (; data[i].type != DAT_END; i++) {
+        if (i >= shown.size() || shown[i].type != data[i].type ||
+            shown[i].name != get_datafile_property(&data[i], DAT_NAME))
+            std::abort();
+        const RLE_SPRITE* s = static_cast<const RLE_SPRITE*>(data[i].dat);
+        if (data[i].type == DAT_RLE_SPRITE && (shown[i].w != s->w || shown[i].h != s->h))
+            std::abort();
+    }
+    if (i != shown.size())
+        std::abort();
+}
+
 static void load_everything(const char* password)
 {
     packfile_password(password);
     DATAFILE* data = load_datafile("KDATA/F.DAT");
     if (!data)
         std::abort();   // the check passed a file the library cannot load
+    compare_shown(data, password);
     BITMAP* page = create_bitmap(64, 48);
     for (int i = 0; data[i].type != DAT_END; i++) {
         use_object(data[i], page);

@@ -55,15 +55,15 @@ for file in COMMON.DAT LEVSET01.DAT DEFLEVS.DAT KEGTON2.DAT; do
     done
 done
 
-# A COMMON.DAT cut short: no font, but the level still plays; pictures of
-# the board need the font and are refused.
+# A COMMON.DAT cut short: a replay without pictures never reads it and
+# plays; pictures of the board need its font and are refused, naming it.
 rm -rf "$work/KDATA" && cp -r "$build/KDATA" "$work/KDATA"
 truncate -s 30000 "$work/KDATA/COMMON.DAT"
 play DEFLEVS LEVEL01
 [ "$status" = 0 ] && [ "${line%% *}" = result=won ] || { echo "FAIL: short COMMON.DAT: $status $line"; failed=1; }
-grep -q 'COMMON.DAT' "$work/err" || { echo "FAIL: short COMMON.DAT not named"; failed=1; }
 mkdir -p "$work/frames"
 play DEFLEVS LEVEL01 --frames "$work/frames" --every 100
 [ "$status" = 1 ] && grep -q 'no font' "$work/err" || { echo "FAIL: --frames without a font: $status"; cat "$work/err"; failed=1; }
+grep -q 'COMMON.DAT' "$work/err" || { echo "FAIL: short COMMON.DAT not named"; failed=1; }
 [ $failed = 0 ] && echo "ok: damaged datafiles end kegton-replay cleanly"
 exit $failed

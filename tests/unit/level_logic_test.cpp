@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "game/barrels.h"
 #include "game/hex_geometry.h"
@@ -111,6 +113,41 @@ TEST_F(level_logic, AnyNumberOfTouchingBarrelsIsLost)
         ASSERT_EQ(b->dying, 1);
     EXPECT_EQ(score, -50 * 2500);
     EXPECT_EQ(std::count(effects().begin(), effects().end(), SFX_BARREL_LOST), 2500);
+}
+
+// When the texts run out, the order of the losses decides which barrels
+// get one: it is the order of the touching pairs of the barrel list, (i, j)
+// for i < j in turn, a barrel lost at its first pair.
+TEST_F(level_logic, TouchingBarrelsAreLostInTheOrderOfTheirPairs)
+{
+    for (int i = 0; i < 80; i++) {
+        barrel* b = add_barrel(3 + i % 3, 6 + (i / 3) % 5, (i * 5) % 6);
+        b->entry_side = (i * 7) % 6;
+        b->progress = (i * 13) % 64;
+    }
+    std::vector<screen_point> centres;
+    for (barrel* b = barrel_list; b; b = b->next)
+        centres.push_back(barrel_centre(b));
+    std::vector<bool> lost(centres.size());
+    std::vector<screen_point> expected;
+    for (size_t i = 0; i < centres.size(); i++)
+        for (size_t j = i + 1; j < centres.size(); j++) {
+            if (std::abs(centres[i].x - centres[j].x) >= 16 || std::abs(centres[i].y - centres[j].y) >= 16)
+                continue;
+            for (size_t k : {i, j})
+                if (!lost[k]) {
+                    lost[k] = true;
+                    expected.push_back(centres[k]);
+                }
+        }
+    ASSERT_GT(expected.size(), size_t(STATUS_TEXT));
+    ASSERT_LT(expected.size(), centres.size());
+    check_collisions();
+    EXPECT_EQ(score, -50 * static_cast<int>(expected.size()));
+    for (int t = 0; t < STATUS_TEXT; t++) {
+        EXPECT_EQ(floating_texts[t].x, expected[t].x) << t;
+        EXPECT_EQ(floating_texts[t].y, expected[t].y - 10) << t;
+    }
 }
 
 TEST_F(level_logic, BarrelsApartDoNotCollide)

@@ -29,11 +29,14 @@ bool write_test_datafile(const char* path, const std::vector<test_object>& objec
     pack_mputl(DAT_MAGIC, f);
     pack_mputl(static_cast<long>(objects.size()), f);
     for (const test_object& o : objects) {
-        if (!o.name.empty()) {
+        std::vector<std::string> names = o.more_names;
+        if (!o.name.empty())
+            names.insert(names.begin(), o.name);
+        for (const std::string& name : names) {
             pack_mputl(DAT_PROPERTY, f);
             pack_mputl(DAT_NAME, f);
-            pack_mputl(static_cast<long>(o.name.size()), f);
-            pack_fwrite(o.name.data(), static_cast<long>(o.name.size()), f);
+            pack_mputl(static_cast<long>(name.size()), f);
+            pack_fwrite(name.data(), static_cast<long>(name.size()), f);
         }
         pack_mputl(o.type, f);
         f = pack_fopen_chunk(f, FALSE);

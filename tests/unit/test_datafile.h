@@ -18,6 +18,7 @@ struct test_object {
     int type;          // DAT_RLE_SPRITE, DAT_BITMAP, DAT_PALETTE, DAT_FONT, DAT_DATA
     std::string name;  // empty: no NAME property
     std::vector<unsigned char> body;
+    std::vector<std::string> more_names = {};  // further NAME properties, after the first
 };
 
 // Writes the objects in order; encrypted with password when it is not null.

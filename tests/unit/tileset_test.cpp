@@ -1,6 +1,7 @@
 // The tileset loader: which named objects fill which slots, in small
 // datafiles made for each case.
 #include <allegro.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -112,6 +113,51 @@ TEST_F(tileset_loader, a_missing_file_leaves_every_slot_empty)
     // An empty datafile still loads.
     load({{DAT_DATA, "NOTES", data_body("nothing here")}});
     EXPECT_NE(tileset_datafile, nullptr);
+}
+
+// A replay reads only the barrel picture's size: it must be the size the
+// whole load finds, whatever else the tileset holds.
+TEST_F(tileset_loader, without_pictures_the_barrel_size_is_the_one_a_whole_load_finds)
+{
+    struct tileset_case {
+        const char* what;
+        std::vector<test_object> objects;
+    } cases[] = {
+        {"one barrel", {{DAT_RLE_SPRITE, "BARA000", rle_body(9, 7, 1)}}},
+        {"no barrel", {{DAT_RLE_SPRITE, "BARB000", rle_body(9, 7, 1)}}},
+        {"the later one",
+         {{DAT_RLE_SPRITE, "BARA000", rle_body(3, 3, 1)}, {DAT_RLE_SPRITE, "BARA000x", rle_body(5, 11, 1)}}},
+        {"only sprites",
+         {{DAT_RLE_SPRITE, "BARA000", rle_body(6, 4, 1)}, {DAT_BITMAP, "BARA000", bitmap_body(8, 8, 1)}}},
+        {"names that do not fit",
+         {{DAT_RLE_SPRITE, "bara000", rle_body(3, 3, 1)}, {DAT_RLE_SPRITE, "BARA00", rle_body(4, 4, 1)},
+          {DAT_RLE_SPRITE, "BARA001", rle_body(5, 5, 1)}, {DAT_RLE_SPRITE, "", rle_body(6, 6, 1)}}},
+        {"the first name counts",
+         {{DAT_RLE_SPRITE, "BARA000", rle_body(7, 5, 1), {"OTHER"}},
+          {DAT_RLE_SPRITE, "OTHER", rle_body(12, 3, 1), {"BARA000"}}}},
+        {"beside a font and a palette",
+         {{DAT_FONT, "FONT", font_body()}, {DAT_RLE_SPRITE, "BARA000", rle_body(20, 2, 1)},
+          {DAT_PALETTE, "PAL", palette_body(1, 1, 1)}}},
+    };
+    for (const tileset_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.objects);
+        int w = bara_sprite[0] ? bara_sprite[0]->w : 0, h = bara_sprite[0] ? bara_sprite[0]->h : 0;
+        set_tileset_pictures(false);
+        EXPECT_EQ(load_tileset(set_path, -1), 0);
+        set_tileset_pictures(true);
+        EXPECT_EQ(barrel_picture_w, w);
+        EXPECT_EQ(barrel_picture_h, h);
+        EXPECT_EQ(tileset_datafile, nullptr);
+        EXPECT_EQ(bara_sprite[0], nullptr);
+        EXPECT_EQ(level_palette, nullptr);
+    }
+    // A file the check refuses (here cut short) is refused without pictures too.
+    std::filesystem::resize_file(set_path, std::filesystem::file_size(set_path) - 10);
+    set_tileset_pictures(false);
+    EXPECT_EQ(load_tileset(set_path, -1), -1);
+    set_tileset_pictures(true);
+    EXPECT_EQ(barrel_picture_w, 0);
 }
 
 TEST(sprite_lookup, values_outside_a_table_give_no_sprite)

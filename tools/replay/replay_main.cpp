@@ -187,7 +187,10 @@ int main(int argc, char** argv)
         return EXIT_UNLOADABLE;
     }
     set_color_depth(8);
-    DATAFILE* common = load_common_font();
+    // Only pictures of the board need the common datafile (for its font);
+    // a replay without them would spend most of its start-up reading it.
+    DATAFILE* common = o.frames_dir ? load_common_font() : nullptr;
+    set_tileset_pictures(o.frames_dir != nullptr);
     if (o.log)
         set_effect_listener(log_effect);
 

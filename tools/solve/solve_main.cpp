@@ -138,6 +138,7 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     set_color_depth(8);
+    set_tileset_pictures(false);   // the solver draws nothing
     if (!set_up_replay_level(level)) {
         std::fprintf(stderr, "kegton-solve: cannot read the level %s\n", level);
         unload_tileset();

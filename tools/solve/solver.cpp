@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <memory>
 #include <unordered_set>
 
 #include "game/barrels.h"
@@ -257,6 +257,46 @@ std::vector<replay_event> clicks_for(const std::vector<solver_swap>& swaps)
 
 using clock_type = std::chrono::steady_clock;
 
+// The boards searched, each with the swaps that were left when it was, in
+// open addressing over flat arrays: a node-based map of SEEN_MAX boards took
+// some 90 MB, this takes 28 MB for as many. One more board than SEEN_MAX
+// may be added before the caller starts afresh, so the table never fills
+// beyond two thirds and probes stay short.
+struct board_memo {
+    static const size_t SLOTS = size_t(3) << 20;
+    static const signed char EMPTY = -1;
+    // Read only where left is not EMPTY, so left unset: a search that sees
+    // few boards touches few of its pages.
+    std::unique_ptr<uint64_t[]> keys{new uint64_t[SLOTS]};
+    std::vector<signed char> left = std::vector<signed char>(SLOTS, EMPTY);
+    size_t count = 0;
+
+    void clear()
+    {
+        if (count != 0)
+            std::fill(left.begin(), left.end(), EMPTY);
+        count = 0;
+    }
+    // The swaps left recorded for key; a new entry reads EMPTY, below any
+    // number of swaps.
+    signed char& entry(uint64_t key)
+    {
+        // Mixed, so that keys that differ only in their high bits spread.
+        uint64_t h = key ^ (key >> 33);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        size_t i = static_cast<size_t>((static_cast<unsigned __int128>(h) * SLOTS) >> 64);
+        while (left[i] != EMPTY && keys[i] != key)
+            i = i + 1 == SLOTS ? 0 : i + 1;
+        if (left[i] == EMPTY) {
+            keys[i] = key;
+            count++;
+        }
+        return left[i];
+    }
+};
+static_assert((SEEN_MAX + 1) * 10 < board_memo::SLOTS * 7, "the memo stays at most 70% full");
+
 struct search_state {
     solver_limits limits;
     clock_type::time_point deadline;
@@ -267,7 +307,7 @@ struct search_state {
     // Cells whose path the rest of the search keeps: a route's cells before
     // the one where it was turned, and that cell itself.
     bool locked[BOARD_ROWS][BOARD_COLS] = {};
-    std::unordered_map<uint64_t, int> seen;    // board -> swaps left when searched
+    board_memo seen;                      // board -> swaps left when searched
     std::unordered_set<uint64_t> played;  // boards already played through
     solver_result found;
     bool solved = false;
@@ -447,12 +487,12 @@ bool search(search_state& st, int swaps_left)
     if (budget_spent(st))
         return false;
     uint64_t key = board_key(st.locked);
-    if (st.seen.size() > SEEN_MAX)
+    if (st.seen.count > SEEN_MAX)
         st.seen.clear();
-    auto seen = st.seen.find(key);
-    if (seen != st.seen.end() && seen->second >= swaps_left)
+    signed char& seen = st.seen.entry(key);
+    if (seen >= swaps_left)
         return false;
-    st.seen[key] = swaps_left;
+    seen = static_cast<signed char>(swaps_left);
 
     std::vector<route> routes = make_routes();
     route_tally t = tally_routes(routes);
