@@ -11,15 +11,14 @@
 # device. Animated screens and play are held against the flip floor, still
 # screens and the idle editor against the still floor.
 #
-# Each of three rounds has three windows (WINDOW_SECONDS each, default 10;
-# 4 s for the title and the intro, which are started afresh each round):
+# Each of three rounds has four windows (WINDOW_SECONDS each, default 10;
+# 3 s for the title and the intro, which are started afresh each round):
 # all three running, which gives the processes' figures side by side; then
-# both floors stopped (SIGSTOP), which gives the X server's work for the
-# game alone; then the still floor stopped, whose X figure less the game's
-# is the flip floor's share (and the first window's less the third's, the
-# still floor's). Prints CPU as a share of one core, min/median/max of the
-# three rounds, each with its ratio to the floor (medians), and the game's
-# peak memory. SHOT=FILE.png keeps a screenshot of the first round.
+# each of the three running alone while the other two are stopped
+# (SIGSTOP), which gives the X server's work for it (the server's work for
+# several clients at once is not the sum of each one's). Prints CPU as a
+# share of one core, min/median/max of the three rounds, with the ratios of
+# the medians to the floor's, and the game's peak memory. SHOT=FILE.png keeps a screenshot of the first round.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
@@ -151,10 +150,10 @@ start_floor still 2; STILL=$FLOOR_PID
 
 short=0
 [ "$screen" = title ] || [ "$screen" = intro ] && short=1
-[ "$short" = 1 ] && window=4
+[ "$short" = 1 ] && window=3
 mover=""
-# Figures per round: all running (game, flip, still, X), floors stopped (X),
-# still floor stopped (X).
+# Figures per round: all three running (the processes), then each running
+# alone while the other two are stopped (the X server's work for it).
 game_s=() flip_s=() still_s=() xgame_s=() xflip_s=() xstill_s=()
 measure() { # seconds; sets M_GAME M_FLIP M_STILL M_X (clock ticks)
     local g f s x
@@ -162,6 +161,14 @@ measure() { # seconds; sets M_GAME M_FLIP M_STILL M_X (clock ticks)
     sleep "$1"
     M_GAME=$(($(ticks "$GAME") - g)) M_FLIP=$(($(ticks "$FLIP") - f))
     M_STILL=$(($(ticks "$STILL") - s)) M_X=$(($(ticks "$XPID") - x))
+}
+x_alone() { # pid to keep running; prints the X server's share meanwhile
+    local others=() p
+    for p in "$GAME" "$FLIP" "$STILL"; do [ "$p" = "$1" ] || others+=("$p"); done
+    kill -STOP "${others[@]}"
+    measure "$window"
+    kill -CONT "${others[@]}"
+    share "$M_X" "$window"
 }
 for round in 1 2 3; do
     if [ "$round" = 1 ] || [ "$short" = 1 ]; then
@@ -180,17 +187,9 @@ for round in 1 2 3; do
     measure "$window"
     game_s+=("$(share "$M_GAME" "$window")") flip_s+=("$(share "$M_FLIP" "$window")")
     still_s+=("$(share "$M_STILL" "$window")")
-    x_all=$M_X
-    kill -STOP "$FLIP" "$STILL"
-    measure "$window"
-    kill -CONT "$FLIP"
-    x_game=$M_X
-    measure "$window"
-    kill -CONT "$STILL"
-    x_flip=$((M_X - x_game)) x_still=$((x_all - M_X))
-    xgame_s+=("$(share "$x_game" "$window")")
-    xflip_s+=("$(share $((x_flip > 0 ? x_flip : 0)) "$window")")
-    xstill_s+=("$(share $((x_still > 0 ? x_still : 0)) "$window")")
+    xgame_s+=("$(x_alone "$GAME")")
+    xflip_s+=("$(x_alone "$FLIP")")
+    xstill_s+=("$(x_alone "$STILL")")
 done
 if [ -n "$mover" ]; then kill "$mover" 2>/dev/null; fi
 RSS=$(awk '/VmHWM/ { print $2 }' "/proc/$GAME/status")

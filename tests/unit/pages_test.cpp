@@ -105,6 +105,66 @@ TEST(pages, memory_pages_ignore_show_upper)
     flip_type = 0;
 }
 
+// The display's copier where there is no window: it declines, and the
+// page is blitted to the page on view instead.
+int copier_calls = 0;
+bool declining_copier(BITMAP*)
+{
+    copier_calls++;
+    return false;
+}
+
+TEST(pages, memory_drawing_keeps_the_frame_before_last_when_switched_on_and_off)
+{
+    scrolls.clear();
+    set_page_scroller(record_scroll);
+    flip_type = 0;
+    BITMAP* display = create_bitmap(640, 960);
+    clear_bitmap(display);
+    ASSERT_EQ(create_pages(display), 0);
+    present_page(0);
+    present_page(1);
+    auto shown = [&] { return getpixel(display, 10, scrolls.back() + 10); };
+    auto draw_and_present = [](int colour) {
+        clear_to_color(back_page, colour);
+        present_page(0);
+    };
+
+    // Without a copier nothing changes.
+    EXPECT_EQ(use_memory_pages(true), 0);
+    EXPECT_TRUE(back_page == upper_page || back_page == lower_page);
+
+    draw_and_present(1);
+    draw_and_present(2);
+    set_page_copier(declining_copier);
+    copier_calls = 0;
+    ASSERT_EQ(use_memory_pages(true), 0);
+    EXPECT_TRUE(is_memory_bitmap(back_page));
+    EXPECT_EQ(getpixel(back_page, 10, 10), 1);
+    size_t scrolled = scrolls.size();
+    for (int colour = 3; colour <= 4; colour++) {
+        draw_and_present(colour);
+        EXPECT_EQ(shown(), colour);
+        EXPECT_EQ(getpixel(back_page, 10, 10), colour - 1);
+    }
+    EXPECT_EQ(scrolls.size(), scrolled) << "the page on view stays on view";
+    EXPECT_EQ(copier_calls, 2);
+
+    ASSERT_EQ(use_memory_pages(false), 0);
+    EXPECT_TRUE(back_page == upper_page || back_page == lower_page);
+    EXPECT_EQ(getpixel(back_page, 10, 10), 3);
+    present_page(0);  // nothing drawn: the frame before last comes back
+    EXPECT_EQ(shown(), 3);
+    draw_and_present(5);
+    EXPECT_EQ(shown(), 5);
+    EXPECT_EQ(getpixel(back_page, 10, 10), 3);
+
+    set_page_copier(nullptr);
+    destroy_pages();
+    destroy_bitmap(display);
+    set_page_scroller(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(flip_types, pages_fixture, ::testing::Values(0, 3, 4));
 
 }  // namespace
