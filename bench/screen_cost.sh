@@ -32,6 +32,8 @@ tmp=$(mktemp -d /tmp/kegton-screen.XXXXXX)
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null || true; kill -9 "$p" 2>/dev/null || true; done
+    # Reaped here, so that the shell does not report each one as killed.
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -49,17 +51,28 @@ cp -r "$build/KDATA" "$tmp/work/KDATA"
 # A game started before: the first start would show how to play.
 printf 'Kegton V1.0 Preferences file\r\n' > "$tmp/work/KDATA/KPREFS.TXT"
 shipped=$root/tests/e2e/levels/classic01.kgt
+# The end-to-end tests' helpers build the measured level list.
+E2E_TMP=$tmp E2E_WORK=$tmp/work
+fail() { echo "$*" >&2; exit 1; }
+source "$root/tests/e2e/scratch_list.bash"
 
-# A one-level list made current, from the shipped first level with its
-# START0 and END4 lines replaced.
-one_level_list() { # start end
-    mkdir -p "$tmp/list"
-    sed -e "s/^START0=.*\r\$/START0=$1\r/" -e "s/^END4=.*\r\$/END4=$2\r/" "$shipped" > "$tmp/list/LEVEL01.KGT"
-    printf '1 1 Measured\r\nAll home.\r\n' > "$tmp/list/CONTROL.TXT"
-    printf 'DATA CONTROL.TXT CONTROL\nDATA LEVEL01.KGT LEVEL01\n' > "$tmp/list/manifest.txt"
-    "$root/tools/pack_datafile.sh" "$tmp/work/KDATA/MEASURED.DAT" "$tmp/list" >/dev/null
-    printf 'Measured\r\nMEASURED.DAT\r\n' > "$tmp/work/KDATA/LEVLIST.TXT"
-    printf 'levlistnum=1\r\n' >> "$tmp/work/KDATA/KPREFS.TXT"
+# A one-level list (MEASURED, "Measured") made current, from the shipped
+# first level with its START0 and END4 lines replaced; with a third
+# argument, the list has an ending picture and a table of small scores, so
+# that a won game shows the ending and then asks for a name.
+one_level_list() { # start end [ending]
+    level_variant "$shipped" "$tmp/one.kgt" "START0=$1" "END4=$2"
+    if [ -n "${3:-}" ]; then
+        convert -size 640x480 gradient:navy-orange -dither None -colors 32 -type Palette "BMP3:$tmp/end.bmp"
+        scratch_list MEASURED '1 1 Measured\r\nAll home.\r\n' "$tmp/one.kgt" -- "$tmp/end.bmp" >/dev/null
+        local rows=() i
+        for i in 1 2 3 4 5 6 7 8 9 10; do rows+=("Small$i $((11 - i)) 1"); done
+        scratch_scores MEASURED Measured "${rows[@]}"
+    else
+        scratch_list MEASURED '1 1 Measured\r\nAll home.\r\n' "$tmp/one.kgt" >/dev/null
+    fi
+    # scratch_list leaves only the list's number in the preferences.
+    printf 'Kegton V1.0 Preferences file\r\nlevlistnum=1\r\n' > "$tmp/work/KDATA/KPREFS.TXT"
 }
 
 free_display() {
@@ -139,7 +152,7 @@ START=""
 case $screen in
 level) one_level_list 'X3,Y4,F60,D60,B99,A8,;' 'X3,Y12,F30000,D700,B1,A1,;'; START=game ;;
 table) one_level_list 'X3,Y4,F10,D60,B1,A8,;' 'X3,Y12,F3000,D700,B1,A1,;'; START=game ;;
-ending | name) one_level_list 'X3,Y4,F30,D400,B1,A8,;' 'X3,Y12,F3000,D700,B1,A1,;'; START=game ;;
+ending | name) one_level_list 'X3,Y4,F30,D400,B1,A8,;' 'X3,Y12,F3000,D700,B1,A1,;' ending; START=game ;;
 intro) START=game ;;
 editor | editor-moving) START=editor ;;
 esac

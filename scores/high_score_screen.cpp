@@ -40,7 +40,13 @@ static int wait_for_key()
         int c = read_fresh_key(&scancode);
         if (c >= 0)
             return scancode << 8 | (c <= 0xff ? c : 0);
-        yield_cpu_briefly();
+        // A typed key is watched closely until it is let go, so that a
+        // fast double letter counts twice; with no key down, a frame's
+        // wait is all the latency typing needs.
+        if (keys_awaiting_release())
+            yield_cpu_briefly();
+        else
+            yield_cpu();
     }
 }
 

@@ -105,3 +105,9 @@ int read_fresh_key(int* scancode)
     }
     return -1;
 }
+
+bool keys_awaiting_release()
+{
+    refresh();
+    return any_stale;
+}

@@ -22,3 +22,8 @@ int buttons_held();
 // Characters of a key held since the screen opened are dropped, and a key
 // gives one character per press: its auto-repeat is dropped too.
 int read_fresh_key(int* scancode);
+
+// True while a key typed on this screen (or held when it opened) has not yet
+// been seen let go: only then does telling a quick second press from
+// auto-repeat need the keyboard looked at more often than once a frame.
+bool keys_awaiting_release();
