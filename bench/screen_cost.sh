@@ -12,7 +12,8 @@
 # screens and the idle editor against the still floor.
 #
 # Each of three rounds has four windows (WINDOW_SECONDS each, default 10;
-# 3 s for the title and the intro, which are started afresh each round):
+# 3 s for the title and 1.2 s for the intro, which are started afresh each
+# round):
 # all three running, which gives the processes' figures side by side; then
 # each of the three running alone while the other two are stopped
 # (SIGSTOP), which gives the X server's work for it (the server's work for
@@ -111,8 +112,11 @@ start_floor() { # kind column; sets FLOOR_PID
     sleep 0.5
     DISPLAY="$XD" xdotool windowmove "$id" $(($2 * (640 * scale + 32))) 0
 }
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-share() { awk -v d="$1" -v hz="$(getconf CLK_TCK)" -v w="$2" 'BEGIN { printf "%.1f", 100 * d / hz / w }'; }
+# CPU time of a process in microseconds, all its threads: the scheduler's
+# own count, far finer than the 10 ms clock ticks of /proc/PID/stat, which
+# would blur a figure of a fraction of a per cent over a few seconds.
+ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d", t / 1000 }'; }
+share() { awk -v d="$1" -v w="$2" 'BEGIN { printf "%.2f", 100 * d / 1e6 / w }'; }
 # A click at page pixel ($1, $2) of the game's window (at the screen's top
 # left without a window manager).
 click() {
@@ -163,17 +167,23 @@ start_floor still 2; STILL=$FLOOR_PID
 
 short=0
 [ "$screen" = title ] || [ "$screen" = intro ] && short=1
+# The title lasts 15 s; the intro only 400 ticks (6.7 s), and its four
+# windows must all fall before the level comes in.
 [ "$short" = 1 ] && window=3
+[ "$screen" = intro ] && window=1.2
 mover=""
 # Figures per round: all three running (the processes), then each running
 # alone while the other two are stopped (the X server's work for it).
 game_s=() flip_s=() still_s=() xgame_s=() xflip_s=() xstill_s=()
-measure() { # seconds; sets M_GAME M_FLIP M_STILL M_X (clock ticks)
+measure() { # seconds; sets M_GAME M_FLIP M_STILL M_X (microseconds), M_SECONDS
     local g f s x
+    local t0
+    t0=$(date +%s%N)
     g=$(ticks "$GAME") f=$(ticks "$FLIP") s=$(ticks "$STILL") x=$(ticks "$XPID")
     sleep "$1"
     M_GAME=$(($(ticks "$GAME") - g)) M_FLIP=$(($(ticks "$FLIP") - f))
     M_STILL=$(($(ticks "$STILL") - s)) M_X=$(($(ticks "$XPID") - x))
+    M_SECONDS=$(awk -v a="$t0" -v b="$(date +%s%N)" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
 }
 x_alone() { # pid to keep running; prints the X server's share meanwhile
     local others=() p
@@ -181,7 +191,7 @@ x_alone() { # pid to keep running; prints the X server's share meanwhile
     kill -STOP "${others[@]}"
     measure "$window"
     kill -CONT "${others[@]}"
-    share "$M_X" "$window"
+    share "$M_X" "$M_SECONDS"
 }
 for round in 1 2 3; do
     if [ "$round" = 1 ] || [ "$short" = 1 ]; then
@@ -198,8 +208,8 @@ for round in 1 2 3; do
     # SHOT=FILE.png keeps a picture of the three windows as measured.
     [ "$round" = 1 ] && [ -n "${SHOT:-}" ] && xwd -root -silent -display "$XD" | convert xwd:- "$SHOT"
     measure "$window"
-    game_s+=("$(share "$M_GAME" "$window")") flip_s+=("$(share "$M_FLIP" "$window")")
-    still_s+=("$(share "$M_STILL" "$window")")
+    game_s+=("$(share "$M_GAME" "$M_SECONDS")") flip_s+=("$(share "$M_FLIP" "$M_SECONDS")")
+    still_s+=("$(share "$M_STILL" "$M_SECONDS")")
     xgame_s+=("$(x_alone "$GAME")")
     xflip_s+=("$(x_alone "$FLIP")")
     xstill_s+=("$(x_alone "$STILL")")
@@ -212,9 +222,9 @@ median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 if [ "$floor" = flip ]; then fl=("${flip_s[@]}") fx=("${xflip_s[@]}"); else fl=("${still_s[@]}") fx=("${xstill_s[@]}"); fi
 echo "$screen at ${scale}x, CPU % of one core, min/median/max of three rounds of ${window} s; floor: $floor"
-printf '%-16s %-16s %-8s\n' "" "min/median/max" "ratio"
-printf '%-16s %-16s %-8s\n' game "$(triple "${game_s[@]}")" "$(ratio "$(median "${game_s[@]}")" "$(median "${fl[@]}")")"
-printf '%-16s %-16s\n' "floor flip" "$(triple "${flip_s[@]}")" "floor still" "$(triple "${still_s[@]}")"
-printf '%-16s %-16s %-8s\n' "X for the game" "$(triple "${xgame_s[@]}")" "$(ratio "$(median "${xgame_s[@]}")" "$(median "${fx[@]}")")"
-printf '%-16s %-16s\n' "X for flip" "$(triple "${xflip_s[@]}")" "X for still" "$(triple "${xstill_s[@]}")"
+printf '%-16s %-20s %-8s\n' "" "min/median/max" "ratio"
+printf '%-16s %-20s %-8s\n' game "$(triple "${game_s[@]}")" "$(ratio "$(median "${game_s[@]}")" "$(median "${fl[@]}")")"
+printf '%-16s %-20s\n' "floor flip" "$(triple "${flip_s[@]}")" "floor still" "$(triple "${still_s[@]}")"
+printf '%-16s %-20s %-8s\n' "X for the game" "$(triple "${xgame_s[@]}")" "$(ratio "$(median "${xgame_s[@]}")" "$(median "${fx[@]}")")"
+printf '%-16s %-20s\n' "X for flip" "$(triple "${xflip_s[@]}")" "X for still" "$(triple "${xstill_s[@]}")"
 echo "game's peak memory: $((RSS / 1024)) MB"

@@ -273,17 +273,59 @@ struct row_span {
 };
 static row_span changed_rows[page_h];
 
-// A request to the server costs about as much as putting this many window
-// pixels (measured on Xvfb with the menu's star field at 2x: sent as 200
-// thin strips a frame its server spent 2.4% of a core, as one rectangle
-// round them 6.4%). Changed rows are gathered into rectangles, and the
-// next rows join the rectangle whenever the unchanged pixels that come
-// with them cost less than a request.
+// Changed rows are gathered into rectangles, and the next rows join the
+// rectangle whenever the unchanged pixels that come with them cost less
+// than one more rectangle. The rectangles go in one request, clipped to
+// them, so a rectangle costs the server little more than its pixels: with
+// the menu's star field at 2x, a request a rectangle (about 100 a frame)
+// cost the server as much as 60 full pages a second, one clipped request
+// a frame some 10% less.
+static const long rectangle_cost_pixels = 64;
+// At 1x the library puts each rectangle as a request of its own.
 static const long request_cost_pixels = 1024;
+
+// The rectangles of one present, in window pixels.
+static XRectangle put_boxes[page_h];
+static int put_box_count = 0;
+
+static void gather_rectangle(int x, int y, int w, int h)
+{
+    if (scale == 1 || !scaled_image) {
+        put_rectangle(x, y, w, h);
+        return;
+    }
+    put_boxes[put_box_count++] = XRectangle{static_cast<short>(x * scale), static_cast<short>(y * scale),
+                                            static_cast<unsigned short>(w * scale),
+                                            static_cast<unsigned short>(h * scale)};
+}
+
+// The gathered rectangles go as one image request clipped to them: the
+// server then copies only their pixels, without a request for each.
+static void put_gathered()
+{
+    int n = put_box_count;
+    put_box_count = 0;
+    if (n == 0)
+        return;
+    if (n == 1) {
+        const XRectangle& b = put_boxes[0];
+        put_rectangle(b.x / scale, b.y / scale, b.width / scale, b.height / scale);
+        return;
+    }
+    int x0 = put_boxes[0].x, x1 = 0, y0 = put_boxes[0].y, y1 = put_boxes[n - 1].y + put_boxes[n - 1].height;
+    for (int i = 0; i < n; i++) {
+        x0 = std::min<int>(x0, put_boxes[i].x);
+        x1 = std::max<int>(x1, put_boxes[i].x + put_boxes[i].width);
+    }
+    Display* d = _xwin.display;
+    XSetClipRectangles(d, _xwin.gc, 0, 0, put_boxes, n, YXBanded);
+    put_rectangle(x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale);
+    XSetClipMask(d, _xwin.gc, None);
+}
 
 static void put_changed_rows(int top, int bottom)
 {
-    long overhead = request_cost_pixels / (scale * scale);
+    long overhead = scale == 1 || !scaled_image ? request_cost_pixels : rectangle_cost_pixels / (scale * scale);
     int x0 = 0, x1 = 0, y0 = -1, y1 = 0;
     for (int y = top; y < bottom; y++) {
         const row_span& r = changed_rows[y];
@@ -298,7 +340,7 @@ static void put_changed_rows(int top, int bottom)
                 y1 = y + 1;
                 continue;
             }
-            put_rectangle(x0, y0, x1 - x0, y1 - y0);
+            gather_rectangle(x0, y0, x1 - x0, y1 - y0);
         }
         x0 = r.from;
         x1 = r.to;
@@ -306,7 +348,8 @@ static void put_changed_rows(int top, int bottom)
         y1 = y + 1;
     }
     if (y0 >= 0)
-        put_rectangle(x0, y0, x1 - x0, y1 - y0);
+        gather_rectangle(x0, y0, x1 - x0, y1 - y0);
+    put_gathered();
 }
 
 static void scaled_redraw(int x, int y, int w, int h);
