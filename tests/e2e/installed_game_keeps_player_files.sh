@@ -92,13 +92,7 @@ louder_music() {
     press 300 180
     sleep 0.5
     e2e_key Escape
-    local i
-    for i in $(seq 25); do
-        e2e_shot "$E2E_TMP/menu.png"
-        e2e_menu_shown "$E2E_TMP/menu.png" && return 0
-        sleep 0.2
-    done
-    fail "ESC did not lead back to the menu from the options"
+    e2e_wait_menu || fail "ESC did not lead back to the menu from the options"
 }
 nothing_more() { :; }
 records_louder_music() { tr -d '\r' < "$player/KDATA/KPREFS.TXT" | grep -qx 'modvol=224'; }
