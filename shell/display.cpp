@@ -253,9 +253,18 @@ static bool changed_span(int y, int x, int w, int bytes, int* from, int* to)
         return false;
     int first = 0, last = w;
     if (shown_row_valid[y]) {
-        while (std::memcmp(now + first * bytes, was + first * bytes, bytes) == 0)
+        // Eight bytes at a time from both ends (one load each), then pixel
+        // by pixel: changes are mostly a few narrow pieces of a long row.
+        size_t lo = 0, hi = length;
+        while (lo + 8 <= hi && std::memcmp(now + lo, was + lo, 8) == 0)
+            lo += 8;
+        while (hi >= lo + 8 && std::memcmp(now + hi - 8, was + hi - 8, 8) == 0)
+            hi -= 8;
+        first = static_cast<int>(lo / bytes);
+        last = static_cast<int>((hi + bytes - 1) / bytes);
+        while (first < last && std::memcmp(now + first * bytes, was + first * bytes, bytes) == 0)
             first++;
-        while (std::memcmp(now + (last - 1) * bytes, was + (last - 1) * bytes, bytes) == 0)
+        while (last > first && std::memcmp(now + (last - 1) * bytes, was + (last - 1) * bytes, bytes) == 0)
             last--;
     }
     std::memcpy(was, now, length);
@@ -281,8 +290,13 @@ static row_span changed_rows[page_h];
 // cost the server as much as 60 full pages a second, one clipped request
 // a frame some 10% less.
 static const long rectangle_cost_pixels = 64;
-// At 1x the library puts each rectangle as a request of its own.
-static const long request_cost_pixels = 1024;
+
+// Window pixels a page pixel: the scale, or 1 where the library puts the
+// page itself.
+static int put_factor()
+{
+    return scale == 1 || !scaled_image ? 1 : scale;
+}
 
 // The rectangles of one present, in window pixels.
 static XRectangle put_boxes[page_h];
@@ -290,26 +304,22 @@ static int put_box_count = 0;
 
 static void gather_rectangle(int x, int y, int w, int h)
 {
-    if (scale == 1 || !scaled_image) {
-        put_rectangle(x, y, w, h);
-        return;
-    }
-    put_boxes[put_box_count++] = XRectangle{static_cast<short>(x * scale), static_cast<short>(y * scale),
-                                            static_cast<unsigned short>(w * scale),
-                                            static_cast<unsigned short>(h * scale)};
+    int f = put_factor();
+    put_boxes[put_box_count++] = XRectangle{static_cast<short>(x * f), static_cast<short>(y * f),
+                                            static_cast<unsigned short>(w * f), static_cast<unsigned short>(h * f)};
 }
 
 // The gathered rectangles go as one image request clipped to them: the
 // server then copies only their pixels, without a request for each.
 static void put_gathered()
 {
-    int n = put_box_count;
+    int n = put_box_count, f = put_factor();
     put_box_count = 0;
     if (n == 0)
         return;
     if (n == 1) {
         const XRectangle& b = put_boxes[0];
-        put_rectangle(b.x / scale, b.y / scale, b.width / scale, b.height / scale);
+        put_rectangle(b.x / f, b.y / f, b.width / f, b.height / f);
         return;
     }
     int x0 = put_boxes[0].x, x1 = 0, y0 = put_boxes[0].y, y1 = put_boxes[n - 1].y + put_boxes[n - 1].height;
@@ -319,13 +329,13 @@ static void put_gathered()
     }
     Display* d = _xwin.display;
     XSetClipRectangles(d, _xwin.gc, 0, 0, put_boxes, n, YXBanded);
-    put_rectangle(x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale);
+    put_rectangle(x0 / f, y0 / f, (x1 - x0) / f, (y1 - y0) / f);
     XSetClipMask(d, _xwin.gc, None);
 }
 
 static void put_changed_rows(int top, int bottom)
 {
-    long overhead = scale == 1 || !scaled_image ? request_cost_pixels : rectangle_cost_pixels / (scale * scale);
+    long overhead = rectangle_cost_pixels / (put_factor() * put_factor());
     int x0 = 0, x1 = 0, y0 = -1, y1 = 0;
     for (int y = top; y < bottom; y++) {
         const row_span& r = changed_rows[y];
