@@ -63,14 +63,16 @@ source "$root/tests/e2e/scratch_list.bash"
 # that a won game shows the ending and then asks for a name.
 one_level_list() { # start end [ending]
     level_variant "$shipped" "$tmp/one.kgt" "START0=$1" "END4=$2"
+    local ending=()
     if [ -n "${3:-}" ]; then
         convert -size 640x480 gradient:navy-orange -dither None -colors 32 -type Palette "BMP3:$tmp/end.bmp"
-        scratch_list MEASURED '1 1 Measured\r\nAll home.\r\n' "$tmp/one.kgt" -- "$tmp/end.bmp" >/dev/null
+        ending=(-- "$tmp/end.bmp")
+    fi
+    scratch_list MEASURED '1 1 Measured\r\nAll home.\r\n' "$tmp/one.kgt" "${ending[@]}" >/dev/null
+    if [ -n "${3:-}" ]; then
         local rows=() i
         for i in 1 2 3 4 5 6 7 8 9 10; do rows+=("Small$i $((11 - i)) 1"); done
         scratch_scores MEASURED Measured "${rows[@]}"
-    else
-        scratch_list MEASURED '1 1 Measured\r\nAll home.\r\n' "$tmp/one.kgt" >/dev/null
     fi
     # scratch_list leaves only the list's number in the preferences.
     printf 'Kegton V1.0 Preferences file\r\nlevlistnum=1\r\n' > "$tmp/work/KDATA/KPREFS.TXT"
@@ -115,7 +117,7 @@ start_floor() { # kind column; sets FLOOR_PID
 # CPU time of a process in microseconds, all its threads: the scheduler's
 # own count, far finer than the 10 ms clock ticks of /proc/PID/stat, which
 # would blur a figure of a fraction of a per cent over a few seconds.
-ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d", t / 1000 }'; }
+cpu_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d", t / 1000 }'; }
 share() { awk -v d="$1" -v w="$2" 'BEGIN { printf "%.2f", 100 * d / 1e6 / w }'; }
 # A click at page pixel ($1, $2) of the game's window (at the screen's top
 # left without a window manager).
@@ -176,13 +178,12 @@ mover=""
 # alone while the other two are stopped (the X server's work for it).
 game_s=() flip_s=() still_s=() xgame_s=() xflip_s=() xstill_s=()
 measure() { # seconds; sets M_GAME M_FLIP M_STILL M_X (microseconds), M_SECONDS
-    local g f s x
-    local t0
+    local g f s x t0
     t0=$(date +%s%N)
-    g=$(ticks "$GAME") f=$(ticks "$FLIP") s=$(ticks "$STILL") x=$(ticks "$XPID")
+    g=$(cpu_us "$GAME") f=$(cpu_us "$FLIP") s=$(cpu_us "$STILL") x=$(cpu_us "$XPID")
     sleep "$1"
-    M_GAME=$(($(ticks "$GAME") - g)) M_FLIP=$(($(ticks "$FLIP") - f))
-    M_STILL=$(($(ticks "$STILL") - s)) M_X=$(($(ticks "$XPID") - x))
+    M_GAME=$(($(cpu_us "$GAME") - g)) M_FLIP=$(($(cpu_us "$FLIP") - f))
+    M_STILL=$(($(cpu_us "$STILL") - s)) M_X=$(($(cpu_us "$XPID") - x))
     M_SECONDS=$(awk -v a="$t0" -v b="$(date +%s%N)" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
 }
 x_alone() { # pid to keep running; prints the X server's share meanwhile

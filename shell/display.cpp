@@ -298,13 +298,23 @@ static int put_factor()
     return scale == 1 || !scaled_image ? 1 : scale;
 }
 
-// The rectangles of one present, in window pixels.
+// The rectangles of one present, in window pixels, and the page rectangle
+// round them all.
 static XRectangle put_boxes[page_h];
 static int put_box_count = 0;
+static int put_x0, put_y0, put_x1, put_y1;
 
 static void gather_rectangle(int x, int y, int w, int h)
 {
     int f = put_factor();
+    if (put_box_count == 0) {
+        put_x0 = x;
+        put_y0 = y;
+        put_x1 = x + w;
+    }
+    put_x0 = std::min(put_x0, x);
+    put_x1 = std::max(put_x1, x + w);
+    put_y1 = y + h;
     put_boxes[put_box_count++] = XRectangle{static_cast<short>(x * f), static_cast<short>(y * f),
                                             static_cast<unsigned short>(w * f), static_cast<unsigned short>(h * f)};
 }
@@ -313,24 +323,16 @@ static void gather_rectangle(int x, int y, int w, int h)
 // server then copies only their pixels, without a request for each.
 static void put_gathered()
 {
-    int n = put_box_count, f = put_factor();
+    int n = put_box_count;
     put_box_count = 0;
     if (n == 0)
         return;
-    if (n == 1) {
-        const XRectangle& b = put_boxes[0];
-        put_rectangle(b.x / f, b.y / f, b.width / f, b.height / f);
-        return;
-    }
-    int x0 = put_boxes[0].x, x1 = 0, y0 = put_boxes[0].y, y1 = put_boxes[n - 1].y + put_boxes[n - 1].height;
-    for (int i = 0; i < n; i++) {
-        x0 = std::min<int>(x0, put_boxes[i].x);
-        x1 = std::max<int>(x1, put_boxes[i].x + put_boxes[i].width);
-    }
     Display* d = _xwin.display;
-    XSetClipRectangles(d, _xwin.gc, 0, 0, put_boxes, n, YXBanded);
-    put_rectangle(x0 / f, y0 / f, (x1 - x0) / f, (y1 - y0) / f);
-    XSetClipMask(d, _xwin.gc, None);
+    if (n > 1)
+        XSetClipRectangles(d, _xwin.gc, 0, 0, put_boxes, n, YXBanded);
+    put_rectangle(put_x0, put_y0, put_x1 - put_x0, put_y1 - put_y0);
+    if (n > 1)
+        XSetClipMask(d, _xwin.gc, None);
 }
 
 static void put_changed_rows(int top, int bottom)
