@@ -5,11 +5,22 @@
 #include "shell/leaving.h"
 #include "shell/tick.h"
 
+static void (*wait_step)() = nullptr;
+
+void set_wait_step(void (*step)())
+{
+    wait_step = step;
+}
+
 void yield_cpu()
 {
     // Every screen passes here between frames, so this is where a close
     // request or a signal is carried out on the main thread.
     check_leave_request();
+    if (wait_step) {
+        wait_step();
+        return;
+    }
     // Nothing a wait looks at (the tick, keys, buttons) needs to be seen
     // sooner than the next frame; sleeping until the tick instead of a
     // millisecond at a time keeps still screens near no cost at all.
@@ -20,6 +31,10 @@ void yield_cpu()
 void yield_cpu_briefly()
 {
     check_leave_request();
+    if (wait_step) {
+        wait_step();
+        return;
+    }
     rest(1);
 }
 

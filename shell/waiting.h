@@ -12,6 +12,13 @@ void yield_cpu();
 // key up for only some 30 ms).
 void yield_cpu_briefly();
 
+// Unit tests run the program's loops on a clock of their own: with a step
+// set, every wait above calls it once instead of sleeping, and the step
+// raises the tick and plays the test's input for that moment. Time then
+// moves exactly as far as the test says, however busy the machine is.
+// nullptr puts the real waits back.
+void set_wait_step(void (*step)());
+
 // Wait until the tick counter changes (a new tick has arrived).
 void wait_for_tick();
 

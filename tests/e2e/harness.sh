@@ -55,38 +55,64 @@ e2e_setup() {
     printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$E2E_HOME/.asoundrc"
     # The null device does not keep time; this period gives real-time speed.
     printf '[sound]\nalsa_fragsize = 441\n' > "$E2E_HOME/.allegrorc"
-    local n
-    for n in $(seq 91 190); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
-        E2E_XVFB_PID=$!
-        local i
-        for i in $(seq 50); do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                E2E_DISPLAY=":$n"
-                [ "$E2E_WM" = 1 ] && e2e_start_wm
-                return 0
-            fi
-            kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$E2E_XVFB_PID" 2>/dev/null
-        E2E_XVFB_PID=""
+    # Xvfb picks a free display number itself and writes it once it takes
+    # connections: tests running side by side never share a display.
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
+        3>"$E2E_TMP/display.no" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_wait_until 60 "the X server" e2e_display_ready
+    E2E_DISPLAY=":$(head -1 "$E2E_TMP/display.no")"
+    if [ "$E2E_WM" = 1 ]; then e2e_start_wm; fi
+    return 0
+}
+
+e2e_display_ready() {
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "the X server did not start: $(tail -3 "$E2E_TMP/xvfb.log")"
+    grep -q '^[0-9][0-9]*$' "$E2E_TMP/display.no" 2>/dev/null
+}
+
+# Polls a command until it succeeds, every tenth of a second, for at most
+# $1 seconds of wall-clock time; fails the test naming $2 when it never
+# does. Waits are bounded generously: they cost nothing when the thing
+# comes, and a loaded machine may take many times as long as an idle one.
+e2e_wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited ${seconds}s for $what"
+        sleep 0.1
     done
-    fail "no X display could be started"
+}
+
+# Screenshots until the predicate $3 (called with the screenshot's path and
+# the arguments after it) holds, for at most $1 seconds; fails naming $2, or
+# at once when the game has ended. The last screenshot stays in
+# $E2E_TMP/wait.png.
+e2e_wait_shot() {
+    local seconds=$1 what=$2
+    shift 2
+    e2e_wait_until "$seconds" "$what" e2e_shot_holds "$@"
+}
+e2e_shot_holds() {
+    e2e_shot "$E2E_TMP/wait.png"
+    "$@" "$E2E_TMP/wait.png" && return 0
+    [ -z "$GAME_PID" ] || kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended (waiting for $*)"
+    return 1
+}
+
+# Waits for a file to exist with something in it.
+e2e_wait_file() {
+    e2e_wait_until "${2:-60}" "the file $1" test -s "$1"
 }
 
 # A window manager on the test's display, ready when it has announced itself.
 e2e_start_wm() {
     DISPLAY="$E2E_DISPLAY" openbox >"$E2E_TMP/wm.log" 2>&1 &
     E2E_WM_PID=$!
-    local i
-    for i in $(seq 50); do
-        DISPLAY="$E2E_DISPLAY" wmctrl -m >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "the window manager did not start"
+    e2e_wait_until 60 "the window manager" e2e_wm_ready
 }
+e2e_wm_ready() { DISPLAY="$E2E_DISPLAY" wmctrl -m >/dev/null 2>&1; }
 
 # The game window's id, once it is mapped ("" before).
 e2e_window_id() {
@@ -98,8 +124,8 @@ e2e_window_id() {
 # screen at 1x.
 e2e_find_picture() {
     [ "$E2E_SCREEN" = 640x480x24 ] && return 0
-    local i id geometry w h x y
-    for i in $(seq 100); do
+    local id geometry w h x y deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         id=$(e2e_window_id)
         if [ -n "$id" ]; then
             # The picture is the window's one child: "WxH+x+y  +X+Y".
@@ -155,11 +181,14 @@ e2e_region_mean() {
 e2e_wait_picture() {
     # By the clock, not by count: a screenshot of a 4K desktop takes a while
     # on a busy machine.
-    local deadline=$((SECONDS + 40))
+    local deadline=$((SECONDS + 60))
     while [ "$SECONDS" -lt "$deadline" ]; do
         [ "$E2E_SCREEN" = 640x480x24 ] || { [ -n "$(e2e_window_id)" ] && e2e_find_picture; }
         e2e_shot "$E2E_TMP/probe.png"
         if [ "$(/usr/bin/convert "$E2E_TMP/probe.png" -format '%[fx:maxima.intensity>0]' info:)" = 1 ]; then
+            # The library treats pointer moves as relative for about 300 ms
+            # after its mouse driver starts, and nothing on screen tells
+            # when that ends: this pause only keeps the first move exact.
             sleep 0.6
             # The window opens at 1x and grows to its scale right after.
             [ "$E2E_SCREEN" = 640x480x24 ] || e2e_find_picture
@@ -184,15 +213,15 @@ e2e_menu_shown() {
 # with "space" the space bar) and waits until the menu shows; the last
 # screenshot stays in $E2E_TMP/menu.png. Call it once the title runs.
 e2e_skip_title() {
-    local how=${1:-click} i
-    for i in $(seq 20); do
-        if [ "$how" = space ]; then e2e_key space; else e2e_click 600 440; fi
-        sleep 0.3
-        e2e_shot "$E2E_TMP/menu.png"
-        e2e_menu_shown "$E2E_TMP/menu.png" && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the title"
-    done
-    fail "the title did not give way to the menu"
+    E2E_SKIP_HOW=${1:-click}
+    e2e_wait_until 60 "the title to give way to the menu" e2e_title_skipped
+}
+e2e_title_skipped() {
+    if [ "$E2E_SKIP_HOW" = space ]; then e2e_key space; else e2e_click 600 440; fi
+    e2e_shot "$E2E_TMP/menu.png"
+    e2e_menu_shown "$E2E_TMP/menu.png" && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the title"
+    return 1
 }
 
 # Screen position of the middle of page pixel ($1, $2).
@@ -278,12 +307,13 @@ e2e_start_editor() {
 
 e2e_type() { DISPLAY="$E2E_DISPLAY" xdotool type --delay 60 "$1"; }
 
-# Waits up to $1 seconds for the game to end and sets E2E_STATUS to its
-# exit status ("timeout" if it is still running).
+# Waits up to $1 seconds (60 at least: a loaded machine is slow to shut a
+# program down) for the game to end and sets E2E_STATUS to its exit status
+# ("timeout" if it is still running).
 e2e_wait_exit() {
-    local i
+    local deadline=$((SECONDS + ($1 > 60 ? $1 : 60)))
     E2E_STATUS=timeout
-    for i in $(seq $(($1 * 10))); do
+    while [ "$SECONDS" -lt "$deadline" ]; do
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
             wait "$GAME_PID"
             E2E_STATUS=$?
@@ -301,44 +331,44 @@ e2e_cpu_seconds() {
     awk '{ printf "%.2f\n", ($14 + $15) / 100 }' "/proc/$pid/stat"
 }
 
-# Waits up to $1 seconds until pixel ($2, $3) of the screen is the colour $4
-# ("r,g,b"); the last screenshot stays in $E2E_TMP/wait.png.
+# Waits up to $1 seconds (60 at least) until pixel ($2, $3) of the screen is
+# the colour $4 ("r,g,b"); the last screenshot stays in $E2E_TMP/wait.png.
 wait_for_pixel() {
-    local i
-    for i in $(seq $(($1 * 5))); do
-        e2e_shot "$E2E_TMP/wait.png"
-        [ "$(e2e_pixel "$E2E_TMP/wait.png" "$2" "$3")" = "$4" ] && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for $4 at $2,$3"
-        sleep 0.2
-    done
-    fail "pixel $2,$3 never became $4 (is $(e2e_pixel "$E2E_TMP/wait.png" "$2" "$3"))"
+    e2e_wait_shot $(($1 > 60 ? $1 : 60)) "pixel $2,$3 to become $4" e2e_pixel_is "$2" "$3" "$4"
 }
+e2e_pixel_is() { [ "$(e2e_pixel "$4" "$1" "$2")" = "$3" ]; }
 
-# Waits for a level's intro and clicks past it (once more if a busy machine
-# missed the click), then waits out the board's fade-in, which takes no
-# clicks.
+# Waits for a level's intro and clicks past it, then waits out the board's
+# fade-in, which takes no clicks. The intro ignores clicks in its first
+# ticks, so it is clicked for as long as it shows, and never once the board
+# is there (a click there would pick up a path).
 e2e_past_intro() {
     wait_for_intro
-    sleep 0.5
-    local i
-    for i in 1 2 3; do
-        e2e_click 320 240
-        sleep 0.15
-        # The intro's white text is gone once the board fades in from black.
-        e2e_shot "$E2E_TMP/after_intro.png"
-        [ "$(/usr/bin/convert "$E2E_TMP/after_intro.png" -format '%[fx:maxima > 0.9]' info:)" = 0 ] && break
-    done
-    sleep 1.2
+    e2e_wait_until 60 "the intro to give way to the board" e2e_clicked_past_intro
+}
+e2e_clicked_past_intro() {
+    e2e_shot "$E2E_TMP/after_intro.png"
+    e2e_board_shown "$E2E_TMP/after_intro.png" && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended at the intro"
+    e2e_intro_shown "$E2E_TMP/after_intro.png" && e2e_click 320 240
+    return 1
 }
 
-# Waits up to 5 seconds for the main menu; the last screenshot stays in
+# True when the shot shows a level in play, faded in and unpaused: the
+# default tileset's score panel has this colour at (40, 25) only at full
+# colour (fades darken it, the pause greys it).
+e2e_board_shown() {
+    [ "$(e2e_pixel "$1" 40 25)" = 199,158,81 ]
+}
+
+# Waits up to 60 seconds for the main menu; the last screenshot stays in
 # $E2E_TMP/menu.png (callers check it with e2e_menu_shown).
 e2e_wait_menu() {
-    local i
-    for i in $(seq 25); do
+    local deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         e2e_shot "$E2E_TMP/menu.png"
         e2e_menu_shown "$E2E_TMP/menu.png" && return 0
-        sleep 0.2
+        sleep 0.1
     done
     return 1
 }
@@ -346,14 +376,18 @@ e2e_wait_menu() {
 # The level intro: grey text on black (the fades around it are all black;
 # the colourful menu does not count).
 wait_for_intro() {
-    local i stats grey
-    for i in $(seq 150); do
+    local deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         e2e_shot "$E2E_TMP/intro.png"
-        stats=$(/usr/bin/convert "$E2E_TMP/intro.png" -colorspace Gray -format '%[fx:mean < 0.1 && maxima > 0.5]' info:)
-        grey=$(/usr/bin/convert "$E2E_TMP/intro.png" -colorspace HSL -channel G -separate +channel -format '%[fx:maxima < 0.1]' info:)
-        [ "$stats$grey" = 11 ] && return 0
+        e2e_intro_shown "$E2E_TMP/intro.png" && return 0
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before a level intro"
-        sleep 0.2
+        sleep 0.1
     done
     fail "no level intro"
+}
+e2e_intro_shown() {
+    local stats grey
+    stats=$(/usr/bin/convert "$1" -colorspace Gray -format '%[fx:mean < 0.1 && maxima > 0.5]' info:)
+    grey=$(/usr/bin/convert "$1" -colorspace HSL -channel G -separate +channel -format '%[fx:maxima < 0.1]' info:)
+    [ "$stats$grey" = 11 ]
 }

@@ -1,14 +1,10 @@
 // A level ready to draw without a display: two 640x480 memory pages, a small
 // tileset of solid-coloured sprites in the slots, the common font, and a
-// clock that raises tick_count on its own thread for the waits of fades and
-// intros.
+// clock the test steps for the waits of fades, intros and levels.
 #pragma once
 
 #include <allegro.h>
-#include <atomic>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "game/board.h"
 #include "game/board_drawing.h"
@@ -17,6 +13,7 @@
 #include "shell/pages.h"
 #include "shell/paths.h"
 #include "shell/tick.h"
+#include "shell/waiting.h"
 
 namespace level_drawing {
 
@@ -52,25 +49,30 @@ inline RLE_SPRITE* solid_sprite(int w, int h, int colour, int x0 = 0, int y0 = 0
     return s;
 }
 
-// Raises tick_count every `period` until stopped; counts what it delivered.
-struct tick_clock {
-    std::atomic<bool> running{true};
-    std::atomic<int> delivered{0};
-    std::thread thread;
-    explicit tick_clock(std::chrono::microseconds period = std::chrono::microseconds(200))
+// Time stepped by the test on the main thread: every wait of the code under
+// test raises the tick once, then runs the test's script with the number of
+// ticks so far, which may press and release keys at exactly that moment.
+// Nothing depends on how fast the machine is.
+struct step_clock {
+    static inline long ticks = 0;
+    static inline void (*script)(long tick) = nullptr;
+    explicit step_clock(void (*s)(long tick) = nullptr)
     {
-        thread = std::thread([this, period] {
-            while (running.load()) {
-                tick_handler();
-                delivered.fetch_add(1);
-                std::this_thread::sleep_for(period);
-            }
-        });
+        ticks = 0;
+        script = s;
+        set_wait_step(step);
     }
-    ~tick_clock()
+    ~step_clock()
     {
-        running.store(false);
-        thread.join();
+        set_wait_step(nullptr);
+        script = nullptr;
+    }
+    static void step()
+    {
+        ticks++;
+        tick_count.fetch_add(1);
+        if (script)
+            script(ticks);
     }
 };
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 
 #include "game/level_run.h"
 #include "level/level_lists.h"
@@ -47,7 +46,7 @@ std::string write_level(const char* name, const char* tileset)
 TEST_F(level_run, a_level_that_cannot_be_read_returns_at_once_without_intro)
 {
     free_tileset();  // the run empties the slots on its way out
-    tick_clock clock;
+    step_clock clock;
     mark_display();
     FONT* font_before = common_font;
     EXPECT_EQ(run_level("KDATA\\NO_SUCH_LEVEL.KGT", 1, 0), -1);
@@ -63,7 +62,7 @@ TEST_F(level_run, a_tileset_lacking_what_the_level_draws_is_refused_cleanly)
     // but holds none of the level's pictures.
     free_tileset();
     std::string path = write_level("TESTINCOMPLETE.KGT", "KDATA\\COMMON.DAT");
-    tick_clock clock;
+    step_clock clock;
     mark_display();
     FONT* font_before = common_font;
     EXPECT_EQ(run_level(path.c_str(), 1, 0), -1);
@@ -83,25 +82,26 @@ TEST_F(level_run, a_level_runs_until_esc_and_f10_saves_the_back_page_meanwhile)
     score = 0;
     key[KEY_F10] = 0;
     key[KEY_ESC] = 0;
-    // Once the level is under way the player presses F10, lets go of it
-    // once the picture is saved, then abandons. (A key held since before
-    // the level would be ignored until let go.)
-    std::thread player([] {
-        for (int i = 0; i < 20000 && !board_picture; i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        key[KEY_F10] = 1;
-        for (int i = 0; i < 20000 && !exists("KTNSS3.BMP"); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        key[KEY_F10] = 0;
-        key[KEY_ESC] = 1;
+    // Well into play (the intro takes 400 ticks, the fade a few more; the
+    // level is lost only after some 2500) the player presses F10, lets go
+    // of it once the picture is saved, then abandons. (A key held since
+    // before the level would be ignored until let go.)
+    static long pressed_at;
+    pressed_at = 0;
+    step_clock clock([](long tick) {
+        if (tick == 1000) {
+            key[KEY_F10] = 1;
+            pressed_at = tick;
+        } else if (pressed_at && key[KEY_F10] && exists("KTNSS3.BMP")) {
+            key[KEY_F10] = 0;
+            key[KEY_ESC] = 1;
+        }
     });
-    tick_clock clock(std::chrono::microseconds(100));
     int result = run_level("KDATA\\DEFLEVS.DAT#LEVEL01", 1, 0);
-    player.join();
     key[KEY_ESC] = 0;
+    key[KEY_F10] = 0;
     EXPECT_EQ(result, 3);
+    EXPECT_GE(pressed_at, 1000) << "F10 came during play";
     EXPECT_EQ(board_picture, nullptr);
     EXPECT_EQ(gauge_sheet, nullptr);
     EXPECT_EQ(tileset_datafile, nullptr);
@@ -169,7 +169,7 @@ TEST_F(level_run, intro_names_list_and_level_or_says_playtesting)
     level_count = 12;
     std::snprintf(level_name, sizeof level_name, "A Name");
     std::snprintf(level_author, sizeof level_author, "Someone");
-    tick_clock clock(std::chrono::microseconds(50));
+    step_clock clock;
     // Text lands in rows 100 (title), 160 (level or play-test), 200 and 340.
     auto ink_in_row = [&](int y) {
         int n = 0;

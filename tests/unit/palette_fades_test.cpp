@@ -120,7 +120,7 @@ TEST_F(palette_fixture, fade_in_ends_on_the_scaled_level_palette_and_fade_out_on
     panelbrightness = 0;
     PALETTE expected;
     scale_palette(level, expected);
-    level_drawing::tick_clock clock;
+    level_drawing::step_clock clock;
     fade_in_level();
     PALETTE p;
     get_palette(p);
@@ -133,7 +133,7 @@ TEST_F(palette_fixture, fade_in_ends_on_the_scaled_level_palette_and_fade_out_on
     get_palette(p);
     for (int i = 0; i < PAL_SIZE; i++)
         ASSERT_TRUE(p[i].r == 0 && p[i].g == 0 && p[i].b == 0) << i;
-    EXPECT_GE(clock.delivered.load(), 128) << "each of the 128 steps waits for a tick";
+    EXPECT_GE(level_drawing::step_clock::ticks, 128) << "each of the 128 steps waits for a tick";
 }
 
 }  // namespace
