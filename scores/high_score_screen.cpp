@@ -244,14 +244,16 @@ static void draw_entry_step(name_key_result step, const char* name, int y0)
 void enter_high_score_name(int row)
 {
     int y0 = ROW_HEIGHT * row;
+    // Keys held from the game (the A of fast forward, the ESC that ended
+    // it) type nothing; each key types one character per press. Taken
+    // before the box shows, so that a player who types as soon as it
+    // appears loses no letter.
+    start_screen_input();
     for (int page = 0; page < 2; page++) {
         rect(back_page, 92, y0 + 90, 420, y0 + 116, makecol(255, 0, 0));
         if (page == 0)
             present_page(0);
     }
-    // Keys held from the game (the A of fast forward, the ESC that ended
-    // it) type nothing; each key types one character per press.
-    start_screen_input();
     char* name = high_score_table[row].name;
     name[0] = 0;
     while (std::strlen(name) < HIGH_SCORE_NAME_MAX) {

@@ -14,7 +14,7 @@ cp "$kdata/COMMON.DAT" "$E2E_TMP/COMMON.DAT"
 # The missing file sets the behaviour every refused one must match.
 rm "$kdata/COMMON.DAT"
 e2e_start_game
-e2e_wait_exit 10
+e2e_wait_exit 60
 missing_status=$E2E_STATUS
 [ "$missing_status" != timeout ] || fail "no COMMON.DAT: the program did not end"
 
@@ -29,7 +29,7 @@ for case in "cut 0" "cut 4" "cut 12" "cut 100" "cut $((size / 3))" "cut $((size 
         other) cp "$kdata/$2" "$kdata/COMMON.DAT" ;;
     esac
     e2e_start_game
-    e2e_wait_exit 10
+    e2e_wait_exit 60
     [ "$E2E_STATUS" = "$missing_status" ] ||
         fail "COMMON.DAT $case: status $E2E_STATUS, a missing file gives $missing_status"
     grep -q 'COMMON.DAT' "$E2E_TMP/game.err" || fail "COMMON.DAT $case: not named on standard error"
@@ -41,9 +41,9 @@ truncate -s 5000 "$kdata/MUSIC.DAT"
 e2e_start_game
 e2e_wait_picture
 e2e_skip_title
-grep -q 'MUSIC.DAT' "$E2E_TMP/game.err" || fail "MUSIC.DAT: not named on standard error"
+e2e_wait_until 60 "MUSIC.DAT to be named on standard error" grep -q 'MUSIC.DAT' "$E2E_TMP/game.err"
 e2e_key Escape
-e2e_wait_exit 10
+e2e_wait_exit 60
 [ "$E2E_STATUS" = 0 ] || fail "damaged MUSIC.DAT: exit status $E2E_STATUS"
 
 # The current list (catalogue entry 1) with a changed header byte: the
@@ -51,7 +51,7 @@ e2e_wait_exit 10
 list=$(sed -n 2p "$kdata/LEVLIST.TXT" | tr -d '\r')
 printf '\377' | dd of="$kdata/$list" bs=1 seek=13 conv=notrunc status=none
 KEGTON_START=game e2e_start_game
-e2e_wait_exit 15
+e2e_wait_exit 60
 [ "$E2E_STATUS" = 0 ] || fail "damaged list $list: exit status $E2E_STATUS"
 grep -q "$list" "$E2E_TMP/game.err" || fail "$list: not named on standard error"
 
@@ -66,7 +66,7 @@ e2e_editor_paint_cell_2_4
 e2e_editor_choose_tileset "KDATA/LEVSET02.DAT" "$E2E_TMP/refused_alert.png"
 e2e_alert_shown "$E2E_TMP/refused_alert.png" || fail "no alert for a damaged tileset"
 e2e_key o
-sleep 0.5
+e2e_wait_shot 60 "the editor back after the refusal" e2e_editor_clear
 kill -0 "$GAME_PID" 2>/dev/null || fail "the editor ended on a damaged tileset"
 grep -q 'LEVSET02.DAT' "$E2E_TMP/game.err" || fail "LEVSET02.DAT: not named on standard error"
 e2e_editor_save "KDATA/KEPT.KGT"
@@ -74,7 +74,6 @@ grep -qxF 'LEVELTILESET=KDATA\LEVSET01.DAT' <<<"$E2E_SAVED" ||
     fail "tileset after the refusal: $(grep TILESET <<<"$E2E_SAVED")"
 cell=$(e2e_saved_cell_2_4)
 [ "$cell" = "B000,P002,O000,F000000,Z" ] || fail "cell (2,4) after the refusal: $cell"
-e2e_key Escape
-e2e_wait_exit 10
+e2e_ed_leave
 [ "$E2E_STATUS" = 0 ] || fail "editor: exit status $E2E_STATUS"
 echo "ok: damaged COMMON.DAT, MUSIC.DAT, list and tileset refused without a crash"

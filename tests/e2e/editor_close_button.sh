@@ -5,33 +5,27 @@
 source "$(dirname "$0")/harness.sh"
 E2E_SCREEN=1920x1080x24 E2E_WM=1
 e2e_start_editor
-e2e_move 300 250
-sleep 0.3
-e2e_key Right
-e2e_click 172 112                 # background 1 on cell (2,4)
-e2e_move 300 250
-sleep 0.3
+e2e_ed_change Right 3 9 "$E2E_ED_OVERLAY" "background 1 chosen"
+e2e_ed_paint 2 4
 
 wait_for_question() {
-    local i
-    for i in $(seq 25); do
-        e2e_shot "$E2E_TMP/$1.png"
-        awk -v m="$(e2e_region_mean "$E2E_TMP/$1.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }' && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || fail "$1: the program ended without asking"
-        sleep 0.2
-    done
-    fail "$1: no question"
+    e2e_wait_shot 60 "the question ($1)" e2e_ed_running "$1: the program ended without asking" e2e_alert_alone_shown
+    cp "$E2E_TMP/wait.png" "$E2E_TMP/$1.png"
 }
 
 DISPLAY="$E2E_DISPLAY" wmctrl -c Kegton
 wait_for_question close_asked
 e2e_key c
-sleep 1.5                         # longer than the program waits for a close to be taken
+e2e_ed_responds "Cancel did not keep the editor open"
+# Had Cancel let the close request through, the program would leave by
+# itself within 0.7 s, with nothing on screen to show it coming: this waits
+# past that before looking.
+sleep 1.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "Cancel did not keep the editor open"
 
 DISPLAY="$E2E_DISPLAY" wmctrl -c Kegton
 wait_for_question close_asked_again
 e2e_key d
-e2e_wait_exit 5
+e2e_wait_exit 60
 [ "$E2E_STATUS" = 0 ] || fail "Discard: exit status $E2E_STATUS"
 echo "ok: the close button asks before unsaved work in the editor is lost"

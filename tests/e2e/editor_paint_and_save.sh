@@ -6,9 +6,8 @@
 source "$(dirname "$0")/harness.sh"
 
 e2e_start_editor
-e2e_move 300 250
-sleep 0.4
-e2e_shot "$E2E_TMP/editor.png"
+e2e_ed_rest "the first frame"
+cp "$E2E_TMP/wait.png" "$E2E_TMP/editor.png"
 # Every cell has a background (never black), and the overlay box sits in the
 # lower right corner with its white frame.
 board=$(e2e_region_mean "$E2E_TMP/editor.png" 500x380+20+20)
@@ -16,37 +15,33 @@ awk -v m="$board" 'BEGIN { exit !(m > 0.15) }' || fail "no board drawn (mean $bo
 [ "$(e2e_pixel "$E2E_TMP/editor.png" 558 430)" = 255,255,255 ] || fail "no overlay box frame"
 
 # --- help screen: a white box until F1 is pressed again -----------------------
-e2e_key F1
-wait_for_pixel 5 142 245 255,255,255
-e2e_shot "$E2E_TMP/help.png"
-e2e_key F1
-sleep 0.5
-e2e_shot "$E2E_TMP/after_help.png"
+# It shows while F1 is still held, and goes once F1 has been let go, pressed
+# and let go again. Nothing on screen tells when the help has seen each of
+# these, so F1 stays up a while, as between a player's two presses, and is
+# held a while.
+e2e_hold_key_until F1 60 "the help screen" e2e_shot_holds e2e_pixel_is 142 245 255,255,255
+cp "$E2E_TMP/wait.png" "$E2E_TMP/help.png"
+DISPLAY="$E2E_DISPLAY" xdotool sleep 0.3 keydown F1 sleep 0.3 keyup F1
+e2e_ed_responds "after the help screen"
+cp "$E2E_TMP/wait.png" "$E2E_TMP/after_help.png"
 [ "$(e2e_pixel "$E2E_TMP/after_help.png" 142 245)" != 255,255,255 ] || fail "help box still shown"
 
 # --- painting: path mode, path 1, on cell (2,4); points and the frame --------
-e2e_key Down
-e2e_key Right
-DISPLAY="$E2E_DISPLAY" xdotool mousemove 172 112 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
-e2e_move 270 176          # cell (3,6)
-sleep 0.2
-e2e_key 1
-e2e_move 368 240          # cell (4,8)
-sleep 0.2
-e2e_key 5
-e2e_key 0
-sleep 0.3
-e2e_shot "$E2E_TMP/painted.png"
+e2e_ed_change Down 3 9 "$E2E_ED_OVERLAY" "paths chosen"
+e2e_ed_change Right 3 9 "$E2E_ED_OVERLAY" "path 1 chosen"
+e2e_ed_paint 2 4
+e2e_ed_change 1 3 6 "$(e2e_ed_cell_inner 3 6)" "start point 1 on cell (3,6)"
+e2e_ed_change 5 4 8 "$(e2e_ed_cell_inner 4 8)" "end point 1 on cell (4,8)"
+e2e_ed_change 0 3 9 640x30+0+0 "the fixed frame"     # its crosses along the top rows
+cp "$E2E_TMP/wait.png" "$E2E_TMP/painted.png"
 
 # --- save as KDATA/PAINTED.KGT through the file selector --------------------
-e2e_key F5
-sleep 1
-e2e_shot "$E2E_TMP/file_selector.png"
+e2e_hold_key_until F5 60 "the file selector" e2e_shot_holds e2e_file_selector_shown
+cp "$E2E_TMP/wait.png" "$E2E_TMP/file_selector.png"
 e2e_pick_file "KDATA/PAINTED.KGT"
 saved="$E2E_WORK/KDATA/PAINTED.KGT"
-for i in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
-[ -s "$saved" ] || fail "nothing saved"
-sleep 0.5
+e2e_wait_file "$saved" 60
+e2e_ed_responds "after saving"
 
 # Row 4 holds the path in column 2; points and the frame's flags are in step.
 row() { awk -v r="$(printf 'ROW%03d' "$1")" '{ sub(/\r$/, "") } $0 == r { f = 1; next } f && $0 == ";" { exit } f' "$saved"; }
@@ -60,8 +55,7 @@ row() { awk -v r="$(printf 'ROW%03d' "$1")" '{ sub(/\r$/, "") } $0 == r { f = 1;
 tr -d '\r' < "$saved" | grep -qx 'START0=X3,Y6,F0,D0,B0,A0,;' || fail "start point 1 not saved"
 tr -d '\r' < "$saved" | grep -qx 'END4=X4,Y8,F0,D0,B0,A0,;' || fail "end point 1 not saved"
 
-e2e_shot "$E2E_TMP/after_save.png"
-e2e_key Escape
-e2e_wait_exit 10
+cp "$E2E_TMP/wait.png" "$E2E_TMP/after_save.png"
+e2e_ed_leave
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 echo "ok: editor draws, shows help, paints, saves and leaves"

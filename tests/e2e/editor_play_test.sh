@@ -14,40 +14,51 @@ cp "$shipped" "$E2E_WORK/KDATA/PLAYME.KGT"
 export KEGTON_START=editor
 e2e_start_game
 e2e_wait_picture
+# The editor takes keys once its loop runs, which outlines the cell under
+# the pointer (white along the top edge of cell (3,9)).
 e2e_move 320 240
-sleep 0.3
+editor_outline() { [ "$(e2e_pixel "$1" 319 240)" = 255,255,255 ]; }
+e2e_wait_shot 60 "the editor's outline under the pointer" editor_outline
 
 # The alert: a white box in the middle of the screen, over the level's
 # last picture.
+result_alert_shown() {
+    awk -v m="$(e2e_region_mean "$1" 60x6+222+236)" 'BEGIN { exit !(m > 0.97) }' &&
+        awk -v m="$(e2e_region_mean "$1" 60x6+356+236)" 'BEGIN { exit !(m > 0.97) }'
+}
 wait_for_alert() {
-    local i
-    for i in $(seq 100); do
-        e2e_shot "$E2E_TMP/alert.png"
-        if awk -v m="$(e2e_region_mean "$E2E_TMP/alert.png" 60x6+222+236)" 'BEGIN { exit !(m > 0.97) }' &&
-            awk -v m="$(e2e_region_mean "$E2E_TMP/alert.png" 60x6+356+236)" 'BEGIN { exit !(m > 0.97) }'; then
-            return 0
-        fi
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the result alert"
-        sleep 0.2
-    done
-    fail "no result alert"
+    e2e_wait_shot 60 "the result alert" result_alert_shown
+    cp "$E2E_TMP/wait.png" "$E2E_TMP/alert.png"
+}
+# The editor's board, with no alert over it.
+editor_board_shown() {
+    ! result_alert_shown "$1" &&
+        awk -v m="$(e2e_region_mean "$1" 500x380+20+20)" 'BEGIN { exit !(m > 0.15) }'
+}
+# The library's file selector: white over nearly the whole page.
+selector_shown() {
+    awk -v m="$(e2e_region_mean "$1" 20x300+18+100)" 'BEGIN { exit !(m > 0.97) }'
 }
 
-# --- an empty level: lost at once ------------------------------------------
-e2e_key t
+# The editor's command keys act while held: each is held until its screen
+# shows (the play-test's intro, the file selector), then let go.
+
+# --- an empty level: lost at once (after its intro) ---------------------------
+e2e_hold_key_until t 60 "the empty level's intro" e2e_shot_holds e2e_intro_shown
 wait_for_alert
 cp "$E2E_TMP/alert.png" "$E2E_TMP/lost_alert.png"
 e2e_key o
-sleep 0.5
+e2e_wait_shot 60 "the editor after the first result" editor_board_shown
+cp "$E2E_TMP/wait.png" "$E2E_TMP/empty.png"
 
 # --- the shipped level, loaded with F4 ---------------------------------------
-e2e_key F4
-sleep 1
+e2e_hold_key_until F4 60 "the file selector" e2e_shot_holds selector_shown
 e2e_pick_file "KDATA/PLAYME.KGT"
-sleep 1
-e2e_shot "$E2E_TMP/loaded.png"
-e2e_key t
-wait_for_intro
+# Loaded: the selector is gone, and the cell at 466,240 has a path now.
+level_loaded() { ! selector_shown "$1" && e2e_cells_changed "$E2E_TMP/empty.png" 466 240 "$1"; }
+e2e_wait_shot 60 "the loaded level on the editor's board" level_loaded
+cp "$E2E_TMP/wait.png" "$E2E_TMP/loaded.png"
+e2e_hold_key_until t 60 "the loaded level's intro" e2e_shot_holds e2e_intro_shown
 # While the level runs, the scratch file holds the loaded level.
 test_file="$E2E_WORK/KDATA/TESTXYZ.KGT"
 [ -s "$test_file" ] || fail "no TESTXYZ.KGT"
@@ -56,21 +67,17 @@ for line in 'LEVELNAME=First Roll' 'START0=X3,Y4,F480,D400,B3,A8,;' 'END4=X3,Y12
 done
 diff <(tr -d '\r' < "$shipped" | grep '^B0') <(tr -d '\r' < "$test_file" | grep '^B0') >/dev/null ||
     fail "TESTXYZ.KGT cells differ from the loaded level"
-sleep 0.3                  # a click ends the intro, but not at its very start
-e2e_click 320 240
-# The level shows its board (the intro would end by itself, too).
-for i in $(seq 60); do
-    e2e_shot "$E2E_TMP/level.png"
-    awk -v m="$(e2e_region_mean "$E2E_TMP/level.png" 500x380+20+80)" 'BEGIN { exit !(m > 0.15) }' && break
-    sleep 0.2
-done
-sleep 2                    # the fade-in does not read the keys
+# Past the intro (clicked while it shows; it would end by itself, too) to
+# the board; ESC counts once the level runs (the fade-in reads no keys).
+e2e_wait_until 60 "the play-tested level's board" e2e_clicked_past_intro
+e2e_wait_level_running 466 240
+cp "$E2E_TMP/wait.png" "$E2E_TMP/level.png"
 e2e_key Escape
 wait_for_alert
 cp "$E2E_TMP/alert.png" "$E2E_TMP/escaped_alert.png"
 e2e_key o
-sleep 0.8
-e2e_shot "$E2E_TMP/editor_again.png"
+e2e_wait_shot 60 "the editor's board again after the play-test's ESC" editor_board_shown
+cp "$E2E_TMP/wait.png" "$E2E_TMP/editor_again.png"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the editor ended with the play-test's ESC"
 board=$(e2e_region_mean "$E2E_TMP/editor_again.png" 500x380+20+20)
 awk -v m="$board" 'BEGIN { exit !(m > 0.15) }' || fail "editor board not shown again (mean $board)"
@@ -81,10 +88,10 @@ awk -v m="$board" 'BEGIN { exit !(m > 0.15) }' || fail "editor board not shown a
 differing=$(/usr/bin/compare -metric AE "$E2E_TMP/lost_text.png" "$E2E_TMP/escaped_text.png" null: 2>&1)
 [ "${differing%% *}" -gt 20 ] 2>/dev/null || fail "the two results showed the same message ($differing)"
 
-# The scratch file is gone again, out of the load and save lists.
-[ -e "$test_file" ] && fail "TESTXYZ.KGT left behind"
+# The scratch file is gone again, out of the load and save lists (removed
+# as the alert closes).
+e2e_wait_until 60 "TESTXYZ.KGT to be removed (it is left behind)" test ! -e "$test_file"
 
-e2e_key Escape
-e2e_wait_exit 10
+e2e_key_until_exit Escape
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 echo "ok: play-tests of an empty and a loaded level report their results"

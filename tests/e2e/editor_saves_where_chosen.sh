@@ -12,41 +12,31 @@ source "$(dirname "$0")/harness.sh"
 E2E_WORK="$E2E_TMP/w\xc3\xb6rk"
 E2E_WORK=$(printf '%b' "$E2E_WORK")
 e2e_start_editor
-e2e_move 300 250
-sleep 0.3
 
 # --- F7: the focus is in the field; Return closes ----------------------------
-e2e_key F7
-sleep 0.8
+e2e_ed_open F7 "the name dialog" e2e_ed_text_dialog_shown
 e2e_type "Level 10"
-e2e_shot "$E2E_TMP/name_dialog.png"
+# The field's characters are 8 pixels wide from (170, 160): the caret after
+# the eighth, once every key has reached the field.
+e2e_wait_shot 60 "the whole name in the field" e2e_region_below 8x8+234+160 0.1
+cp "$E2E_TMP/wait.png" "$E2E_TMP/name_dialog.png"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
-sleep 0.8
-kill -0 "$GAME_PID" 2>/dev/null || fail "the editor ended"
+e2e_ed_responds "after Return in the name dialog"
 
+# F5 and the path $1 typed into the file selector ($2: ms between keys);
+# then e2e_ed_outcome tells whether a warning came.
 save_as() {
-    e2e_key F5
-    sleep 1
-    e2e_pick_file "$1"
-    sleep 0.8
-}
-
-alert_shown() {
-    e2e_shot "$E2E_TMP/alert.png"
-    awk -v m="$(e2e_region_mean "$E2E_TMP/alert.png" 40x6+300+236)" 'BEGIN { exit !(m > 0.97) }'
+    e2e_ed_ready "saving as $1"
+    e2e_hold_key_until F5 60 "the file selector" e2e_shot_holds e2e_file_selector_shown
+    e2e_pick_file "$@"
+    e2e_ed_outcome "saving as $1"
 }
 
 # --- the game's own KDATA, under a non-ASCII folder name ---------------------
-e2e_key F3
-sleep 0.8
-e2e_key o                                # "Load new graphics set?"
-sleep 0.8
-e2e_pick_file "KDATA/LEVSET01.DAT"
-sleep 0.8
-alert_shown && fail "a tileset in the game's KDATA was refused or warned about"
+e2e_editor_choose_tileset "KDATA/LEVSET01.DAT" "$E2E_TMP/tileset_chosen.png"
+e2e_alert_shown "$E2E_TMP/tileset_chosen.png" && fail "a tileset in the game's KDATA was refused or warned about"
 save_as "KDATA/HERE.KGT"
-alert_shown && fail "a save into the game's KDATA warned"
-for i in $(seq 30); do [ -s "$E2E_WORK/KDATA/HERE.KGT" ] && break; sleep 0.1; done
+[ "$E2E_ED_ALERT" = no ] || fail "a save into the game's KDATA warned"
 grep -qa 'LEVELTILESET=KDATA\\LEVSET01.DAT' "$E2E_WORK/KDATA/HERE.KGT" ||
     fail "the tileset was not recorded: $(grep -a TILESET "$E2E_WORK/KDATA/HERE.KGT")"
 
@@ -54,10 +44,10 @@ grep -qa 'LEVELTILESET=KDATA\\LEVSET01.DAT' "$E2E_WORK/KDATA/HERE.KGT" ||
 elsewhere="$E2E_TMP/backup/KDATA"
 mkdir -p "$elsewhere"
 save_as "$elsewhere/L.KGT"
-alert_shown || fail "no warning for a folder outside the game's KDATA"
+[ "$E2E_ED_ALERT" = yes ] || fail "no warning for a folder outside the game's KDATA"
 e2e_key o
-for i in $(seq 30); do [ -s "$elsewhere/L.KGT" ] && break; sleep 0.1; done
-[ -s "$elsewhere/L.KGT" ] || fail "not saved where chosen"
+e2e_wait_until 60 "the level saved where chosen" test -s "$elsewhere/L.KGT"
+e2e_ed_responds "after saving elsewhere"
 [ ! -e "$E2E_WORK/KDATA/L.KGT" ] || fail "saved into the game's KDATA instead"
 text=$(tr -d '\r' < "$elsewhere/L.KGT")
 grep -qxF 'LEVELNAME=Level 10' <<<"$text" || fail "name not kept whole: $(grep LEVELNAME <<<"$text")"
@@ -69,17 +59,13 @@ long="$E2E_TMP/$(printf 'f%.0s' $(seq 60))/$(printf 'g%.0s' $(seq 60))/$(printf 
 mkdir -p "$long"
 long="$long/$(printf 'x%.0s' $(seq $((255 - ${#long} - 5)))).KGT"
 [ ${#long} = 255 ] || fail "test path is ${#long} characters"
-e2e_key F5
-sleep 1
-DISPLAY="$E2E_DISPLAY" xdotool key --repeat 120 --delay 5 BackSpace
-DISPLAY="$E2E_DISPLAY" xdotool type --delay 8 "$long"
-DISPLAY="$E2E_DISPLAY" xdotool key Return
-sleep 0.8
-e2e_key o                                # the warning: not the game's KDATA
-for i in $(seq 30); do [ -s "$long" ] && break; sleep 0.1; done
-[ -s "$long" ] || fail "a 255-character path could not be saved"
+# Typed at a pace the library's 64-key buffer keeps up with.
+save_as "$long" 25
+[ "$E2E_ED_ALERT" = yes ] || fail "no warning for a path outside the game's KDATA"
+e2e_key o
+e2e_wait_until 60 "the level saved under the 255-character path" test -s "$long"
+e2e_ed_responds "after saving under the long path"
 
-e2e_key Escape
-e2e_wait_exit 10
+e2e_ed_leave
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 echo "ok: dialog keys stay in the dialog; saved where chosen; 255-character path"

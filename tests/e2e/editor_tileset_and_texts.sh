@@ -13,18 +13,18 @@ e2e_editor_paint_cell_2_4
 e2e_editor_choose_tileset "KDATA/LEVSET02.DAT" "$E2E_TMP/refused_alert.png" "$E2E_TMP/change_alert.png"
 e2e_alert_shown "$E2E_TMP/refused_alert.png" || fail "no alert for a missing tileset"
 e2e_key o
-sleep 0.5
+e2e_ed_responds "after the refusal"
 
 # --- F7: a name, closed with ESC ---------------------------------------------
-e2e_key F7
-sleep 0.8
-e2e_click 300 164           # the focus starts on OK: into the field first
-sleep 0.3
+e2e_ed_open F7 "the name dialog" e2e_ed_text_dialog_shown
+e2e_click 300 164           # into the field, as a player would
 e2e_type "Hill"
-e2e_shot "$E2E_TMP/name_dialog.png"
-e2e_key Escape
-sleep 0.8
-kill -0 "$GAME_PID" 2>/dev/null || fail "ESC closing the dialog also ended the editor"
+# The field's characters are 8 pixels wide from (170, 160): the caret after
+# the fourth.
+e2e_wait_shot 60 "the name in the field" e2e_region_below 8x8+202+160 0.1
+cp "$E2E_TMP/wait.png" "$E2E_TMP/name_dialog.png"
+e2e_key Escape              # after the name in the library's key buffer
+e2e_ed_responds "ESC closing the dialog also ended the editor"
 
 # --- save and look -------------------------------------------------------------
 e2e_editor_save "KDATA/CHANGED.KGT"
@@ -34,7 +34,6 @@ grep -qxF 'LEVELNAME=Hill' <<<"$text" || fail "name not kept: $(grep NAME <<<"$t
 cell=$(e2e_saved_cell_2_4)
 [ "$cell" = "B000,P002,O000,F000000,Z" ] || fail "cell (2,4) after the change: $cell"
 
-e2e_key Escape
-e2e_wait_exit 10
+e2e_ed_leave
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 echo "ok: tileset change falls back to tileset 1, texts kept, paths kept"

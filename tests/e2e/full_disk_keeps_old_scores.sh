@@ -31,17 +31,18 @@ size=$(($(du -sk "$E2E_WORK/KDATA.src" | cut -f1) + 256))
 GAME_PID=$!
 
 e2e_wait_picture
-e2e_click 320 240
-wait_for_pixel 30 92 90 255,0,0       # name entry in row 1
+e2e_intro_then_pixel 92 90 255,0,0    # name entry in row 1
 e2e_type "Full"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
-wait_for_pixel 5 92 90 0,0,0
-sleep 0.5
-e2e_shot "$E2E_TMP/not_saved.png"
-line=$(e2e_region_mean "$E2E_TMP/not_saved.png" 640x20+0+440)
-awk -v m="$line" 'BEGIN { exit !(m > 0.01) }' || fail "no word on the table that the entry was not saved"
+wait_for_pixel 60 92 90 0,0,0
+# Once the name is in, the requests to type it are cleared (the first of
+# them stood at y = 400) and the save is tried; a failed one leaves a line
+# at y = 440, where the second request stood before.
+not_saved_said() { e2e_region_below 640x20+0+400 0.001 "$1" && e2e_region_above 640x20+0+440 0.01 "$1"; }
+e2e_wait_shot 60 "word on the table that the entry was not saved" not_saved_said
+cp "$E2E_TMP/wait.png" "$E2E_TMP/not_saved.png"
 e2e_key Escape
-e2e_wait_exit 15
+e2e_wait_exit 60
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 cmp -s "$E2E_TMP/his.before" "$E2E_TMP/his.after" || fail "the old high-score file changed"
 grep -q 'could not save .*TIMEOUT.HIS: No space left on device' "$E2E_TMP/game.err" ||

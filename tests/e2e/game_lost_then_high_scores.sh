@@ -16,22 +16,24 @@ export KEGTON_START=game
 saturation() {
     /usr/bin/convert "$1" -colorspace HSL -channel G -separate +channel -format '%[fx:mean]' info:
 }
+saturation_below() { awk -v s="$(saturation "$2")" -v t="$1" 'BEGIN { exit !(s < t) }'; }
+saturation_above() { awk -v s="$(saturation "$2")" -v t="$1" 'BEGIN { exit !(s > t) }'; }
 
 # --- first game: the level runs out of time -------------------------------
 e2e_start_game
 e2e_wait_picture
-e2e_click 320 240            # the intro screen ends on a click
-sleep 1.5
-e2e_key F10
-for i in $(seq 30); do [ -s "$E2E_WORK/KTNSS3.BMP" ] && break; sleep 0.1; done
-[ -s "$E2E_WORK/KTNSS3.BMP" ] || fail "F10 wrote no KTNSS3.BMP"
-e2e_shot "$E2E_TMP/level.png"
-e2e_key F1
-sleep 0.5
-e2e_shot "$E2E_TMP/paused.png"
-e2e_key F1
-sleep 0.5
-e2e_shot "$E2E_TMP/resumed.png"
+e2e_past_intro
+# The level's countdown runs for 12 seconds. As soon as the level takes keys,
+# F1 pauses it, so that F10 and the checks need no clock; each key is held
+# until the game shows that it took it.
+e2e_wait_level_running 466 240
+cp "$E2E_TMP/wait.png" "$E2E_TMP/level.png"
+e2e_hold_key_until F1 60 "the paused board to turn grey" e2e_shot_holds saturation_below 0.01
+cp "$E2E_TMP/wait.png" "$E2E_TMP/paused.png"
+e2e_hold_key_until F10 60 "F10 to write KTNSS3.BMP" test -s "$E2E_WORK/KTNSS3.BMP"
+e2e_level_sees_release 466 240 "$E2E_TMP/paused.png"
+e2e_hold_key_until F1 60 "the resumed board in colour" e2e_shot_holds saturation_above 0.05
+cp "$E2E_TMP/wait.png" "$E2E_TMP/resumed.png"
 grey=$(saturation "$E2E_TMP/paused.png")
 colour=$(saturation "$E2E_TMP/resumed.png")
 awk -v g="$grey" 'BEGIN { exit !(g < 0.01) }' || fail "paused picture not grey (saturation $grey)"
@@ -39,10 +41,10 @@ awk -v c="$colour" 'BEGIN { exit !(c > 0.05) }' || fail "resumed picture not in 
 
 # The countdown runs out: a red-edged banner over the board says why, then
 # the table opens with the red frame on row 1.
-wait_for_pixel 30 124 188 255,0,0
-e2e_shot "$E2E_TMP/banner.png"
+wait_for_pixel 60 124 188 255,0,0
+cp "$E2E_TMP/wait.png" "$E2E_TMP/banner.png"
 [ "$(e2e_pixel "$E2E_TMP/banner.png" 130 230)" = 0,0,0 ] || fail "no dark banner over the lost level"
-wait_for_pixel 30 92 90 255,0,0
+wait_for_pixel 60 92 90 255,0,0
 e2e_shot "$E2E_TMP/name_entry.png"
 level=$(/usr/bin/convert "$E2E_TMP/name_entry.png" -crop 20x20+548+94 +repage -format '%[fx:maxima]' info:)
 [ "$level" != 0 ] || fail "no level in the new row"
@@ -53,13 +55,13 @@ for band in 640x24+0+400 640x24+0+432; do
 done
 e2e_type "Tester"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
-wait_for_pixel 5 92 90 0,0,0
-e2e_shot "$E2E_TMP/table.png"
-# Once the name is stored the request is gone.
-lit=$(/usr/bin/convert "$E2E_TMP/table.png" -crop 640x80+0+400 +repage -format '%[fx:maxima]' info:)
-[ "$lit" = 0 ] || fail "the name request stays after the name is in"
-e2e_key Escape
-e2e_wait_exit 10
+wait_for_pixel 60 92 90 0,0,0
+# Once the name is stored the request is gone (it is cleared right after
+# the frame).
+request_gone() { [ "$(/usr/bin/convert "$1" -crop 640x80+0+400 +repage -format '%[fx:maxima]' info:)" = 0 ]; }
+e2e_wait_shot 60 "the name request to go once the name is in" request_gone
+cp "$E2E_TMP/wait.png" "$E2E_TMP/table.png"
+e2e_key_until_exit Escape
 [ "$E2E_STATUS" = 0 ] || fail "first game: exit status $E2E_STATUS"
 his="$E2E_WORK/KDATA/TIMEOUT.HIS"
 grep -q $'^entry=0\r$' "$his" && grep -A3 $'^entry=0\r$' "$his" | tr -d '\r' | paste -sd' ' |
@@ -68,18 +70,17 @@ grep -q $'^entry=0\r$' "$his" && grep -A3 $'^entry=0\r$' "$his" | tr -d '\r' | p
 # --- second game: abandoned at once; the table shows Tester ----------------
 e2e_start_game
 e2e_wait_picture
-e2e_click 320 240
-sleep 1.5
-e2e_key Escape
-wait_for_pixel 30 92 120 255,0,0      # the frame is on row 2 now
+e2e_past_intro
+e2e_wait_level_running 466 240
+# ESC, held until the name entry (which ignores it) has the frame on row 2.
+e2e_hold_key_until Escape 60 "the name entry in row 2 after ESC" e2e_shot_holds e2e_pixel_is 92 120 255,0,0
 e2e_shot "$E2E_TMP/second_entry.png"
 # Row 1's name is drawn in the first name band (white to red).
 name=$(/usr/bin/convert "$E2E_TMP/second_entry.png" -crop 120x20+96+94 +repage -format '%[fx:maxima.r],%[fx:mean.r > mean.b]' info:)
 [ "$name" = "1,1" ] || fail "Tester not shown in row 1 ($name)"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
-wait_for_pixel 5 92 120 0,0,0
-e2e_key Escape
-e2e_wait_exit 10
+wait_for_pixel 60 92 120 0,0,0
+e2e_key_until_exit Escape
 [ "$E2E_STATUS" = 0 ] || fail "second game: exit status $E2E_STATUS"
 grep -A1 $'^entry=1\r$' "$his" | tr -d '\r' | tail -1 | grep -qx 'Mr Enterkey' ||
     fail "Mr Enterkey not saved in row 2"

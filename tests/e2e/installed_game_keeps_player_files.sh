@@ -53,6 +53,13 @@ mkdir -p "$E2E_WORK"
 KEGTON_BIN="$prefix/bin/kegton"
 player="$E2E_HOME/.local/share/kegton"
 
+# The how-to-play pages: a yellow line across under the heading.
+how_to_play_shown() {
+    local x
+    for x in 100 320 540; do [ "$(e2e_pixel "$1" "$x" 44)" = 255,255,0 ] || return 1; done
+}
+how_to_play_gone() { ! how_to_play_shown "$1"; }
+
 # Starts the game, waits for the menu, runs the given steps, leaves with ESC.
 # The player's very first start opens on the how-to-play pages; ESC leaves
 # them for the title.
@@ -61,14 +68,15 @@ play_and_leave() {
     e2e_start_game
     e2e_wait_picture
     if [ "$first_start" = 1 ]; then
+        e2e_wait_shot 60 "the how-to-play pages on the first start" how_to_play_shown
         e2e_key Escape
-        sleep 0.5
+        e2e_wait_shot 60 "ESC to leave the how-to-play pages" how_to_play_gone
         first_start=0
     fi
     e2e_skip_title space
     "$@"
     e2e_key Escape
-    e2e_wait_exit 10
+    e2e_wait_exit 60
     [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 }
 
@@ -85,12 +93,20 @@ window_class_matches_entry() {
         fail "no window of class kegton.$class: $(DISPLAY="$E2E_DISPLAY" wmctrl -lx)"
 }
 # Options: one more bar of music volume (192 -> 224), then back to the menu.
+# The options screen comes once the press on its item is let go; the volume
+# row acts while it is pressed, so that press lasts until the seventh bar
+# shows (compared with the row unlit, the pointer parked off the rows).
+music_bar=5x14+421+176
 louder_music() {
     window_class_matches_entry
     press 150 327
-    sleep 1.5
-    press 300 180
-    sleep 0.5
+    e2e_wait_shot 60 "the options screen's OK strip" e2e_region_above 238x26+201+452 0.1
+    e2e_move 600 20
+    e2e_wait_shot 60 "the pointer off the rows" e2e_region_above 8x14+600+20 0.3
+    local before
+    before=$(e2e_region_mean "$E2E_TMP/wait.png" "$music_bar")
+    e2e_press_until 300 180 60 "a bar added to the music volume (it was $before)" \
+        e2e_shot_holds e2e_region_above "$music_bar" "$(awk -v b="$before" 'BEGIN { print b + 0.3 }')"
     e2e_key Escape
     e2e_wait_menu || fail "ESC did not lead back to the menu from the options"
 }
@@ -122,16 +138,14 @@ ls "$player/KDATA" | grep -q '\.new' && fail "temporary files left in KDATA"
 # the path it offers is saved there.
 KEGTON_START=editor e2e_start_game
 e2e_wait_picture
-e2e_key F5
-sleep 1
-e2e_shot "$E2E_TMP/installed-file-selector.png"
+e2e_ed_rest "the installed editor"
+e2e_hold_key_until F5 60 "the file selector" e2e_shot_holds e2e_file_selector_shown
+cp "$E2E_TMP/wait.png" "$E2E_TMP/installed-file-selector.png"
 e2e_type "SAVED.KGT"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
-for i in $(seq 50); do [ -s "$player/KDATA/SAVED.KGT" ] && break; sleep 0.1; done
-[ -s "$player/KDATA/SAVED.KGT" ] || fail "the editor did not save into $player/KDATA"
-sleep 0.5
-e2e_key Escape
-e2e_wait_exit 10
+e2e_wait_until 60 "the editor to save into $player/KDATA" test -s "$player/KDATA/SAVED.KGT"
+e2e_wait_shot 60 "the file selector to close" e2e_ed_no_file_selector
+e2e_ed_leave
 [ "$E2E_STATUS" = 0 ] || fail "editor exit status $E2E_STATUS"
 
 # The Debian package, built here with CPack, holds the same files under /usr.

@@ -9,7 +9,7 @@ printf 'Kegton V1.0 Preferences file\r\nmodvol=17\r\n' > "$E2E_WORK/KDATA/KPREFS
 touch -d '2001-01-01' "$E2E_WORK/KDATA/KPREFS.TXT"
 before=$(stat -c '%Y %s' "$E2E_WORK/KDATA/KPREFS.TXT")
 e2e_start_game
-e2e_wait_exit 10
+e2e_wait_exit 60
 [ "$E2E_STATUS" = 1 ] || fail "exit status $E2E_STATUS"
 grep -q "COMMON.DAT" "$E2E_TMP/game.err" || fail "stderr does not name the missing file"
 grep -qF "$E2E_WORK/KDATA" "$E2E_TMP/game.err" || fail "stderr does not name the folder searched"

@@ -68,7 +68,7 @@ scratch_scores() {
     { cat "$E2E_TMP/scores.body"; printf 'checksum=%s\r\n' "$check"; } > "$E2E_WORK/KDATA/$name.HIS"
 }
 
-# The list TIMEOUT ("Timeout Trials") of one level that is lost after 6
+# The list TIMEOUT ("Timeout Trials") of one level that is lost after 12
 # seconds: the end point allows that long for its first barrel, and the
 # start point would release one only after a minute. Its table holds
 # negative scores, so that the game's 0 qualifies for the top row.
@@ -76,7 +76,7 @@ timeout_list_with_low_scores() {
     local shipped
     shipped="$(dirname "${BASH_SOURCE[0]}")/levels/classic01.kgt"
     level_variant "$shipped" "$E2E_TMP/timeout.kgt" \
-        'START0=X3,Y4,F3600,D400,B3,A8,;' 'END4=X3,Y12,F360,D700,B3,A1,;'
+        'START0=X3,Y4,F3600,D400,B3,A8,;' 'END4=X3,Y12,F720,D700,B3,A1,;'
     scratch_list TIMEOUT '1 1 Timeout Trials\r\n' "$E2E_TMP/timeout.kgt"
     local rows=() i
     for i in 1 2 3 4 5 6 7 8 9 10; do rows+=("Low$i -${i}00 1"); done

@@ -9,15 +9,18 @@ e2e_setup
 printf 'Kegton V1.0 Preferences file\r\nmousespeed=4\r\nprogress=5,0,123;\r\n' > "$E2E_WORK/KDATA/KPREFS.TXT"
 e2e_start_game
 e2e_wait_picture
-e2e_shot "$E2E_TMP/message.png"
 # The message box: a light box in the middle of an otherwise dark screen.
-box=$(e2e_region_mean "$E2E_TMP/message.png" 300x40+170+215)
-awk -v m="$box" 'BEGIN { exit !(m > 0.5) }' || fail "no message box (mean $box)"
+message_box_shown() { e2e_region_above 300x40+170+215 0.5 "$1"; }
+e2e_wait_shot 60 "the message box" message_box_shown
+cp "$E2E_TMP/wait.png" "$E2E_TMP/message.png"
 e2e_key Return
-e2e_wait_picture                      # the title after the message
+# The title after the message: the box closes, then the game's screen opens.
+message_box_closed() { ! message_box_shown "$1"; }
+e2e_wait_shot 60 "the message box to close on Return" message_box_closed
+e2e_wait_picture
 e2e_skip_title
 e2e_key Escape
-e2e_wait_exit 10
+e2e_wait_exit 60
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 prefs="$E2E_WORK/KDATA/KPREFS.TXT"
 grep -q "^mousespeed=4" "$prefs" || fail "the other settings were lost: $(cat "$prefs")"

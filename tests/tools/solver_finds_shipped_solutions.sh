@@ -6,7 +6,10 @@ set -uo pipefail
 solve=$1      # the kegton-solve binary
 data=$2       # the project's data/ folder
 build=$3      # folder holding the built KDATA
-budget=${4:-60}
+# Seconds per level: a bound for a search gone wrong, not a measure. The
+# longest level takes a few seconds; on a loaded machine many times that
+# must still pass, since the outcome depends only on the search.
+budget=${4:-300}
 cd "$build" || exit 1
 failed=0
 for list in LEARN DEFLEVS; do
