@@ -74,7 +74,11 @@ FAILED_LINE='^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*(Failed|Timeout|Not Run|Ex
 run_ctest() {
     local group=$1 dir=$2 log=$logs/$1.log start status=0 passed failed
     shift 2
-    [ "$repeat" = 1 ] || log=$logs/$group.$round.log
+    # Repeated groups are told apart by their round: unit.1, unit.2, ...
+    if [ "$repeat" != 1 ]; then
+        group=$group.$round
+        log=$logs/$group.log
+    fi
     start=$(date +%s.%N)
     echo "== $group"
     (cd "$dir" && ctest --output-on-failure "$@") >"$log" 2>&1 || status=$?

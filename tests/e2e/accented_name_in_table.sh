@@ -16,7 +16,7 @@ DISPLAY="$E2E_DISPLAY" setxkbmap se || fail "no Swedish keyboard map"
 e2e_start_game
 e2e_wait_picture
 e2e_intro_then_pixel 92 90 255,0,0   # name entry in row 1 once time runs out
-e2e_type "Åsa Öström"
+e2e_type_name "Åsa Öström"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
 wait_for_pixel 60 92 90 0,0,0
 e2e_shot "$E2E_TMP/table.png"

@@ -74,7 +74,7 @@ e2e_click_until 320 240 60 "the table's name entry after the ending" \
 e2e_shot "$E2E_TMP/table.png"
 end_mark=$(/usr/bin/convert "$E2E_TMP/table.png" -crop 14x20+566+94 +repage -format '%[fx:maxima]' info:)
 [ "$end_mark" != 0 ] || fail "the new row's level is not \"end\""
-e2e_type "Finisher"
+e2e_type_name "Finisher"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
 wait_for_pixel 60 92 90 0,0,0
 e2e_key_until_exit space

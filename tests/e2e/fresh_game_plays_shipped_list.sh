@@ -80,7 +80,7 @@ e2e_hold_key_until F1 60 "the board in colour again after the pause" e2e_shot_ho
 # entry in row 1 (red frame), which ignores ESC, so ESC is held until then.
 e2e_hold_key_until Escape 60 "the name entry after ESC" e2e_shot_holds e2e_pixel_is 92 90 255,0,0
 e2e_shot "$E2E_TMP/name_entry.png"
-e2e_type "Roller"
+e2e_type_name "Roller"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
 wait_for_pixel 60 92 90 0,0,0
 cp "$E2E_TMP/wait.png" "$E2E_TMP/table.png"

@@ -32,7 +32,7 @@ GAME_PID=$!
 
 e2e_wait_picture
 e2e_intro_then_pixel 92 90 255,0,0    # name entry in row 1
-e2e_type "Full"
+e2e_type_name "Full"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
 wait_for_pixel 60 92 90 0,0,0
 # Once the name is in, the requests to type it are cleared (the first of

@@ -53,7 +53,7 @@ for band in 640x24+0+400 640x24+0+432; do
     lit=$(/usr/bin/convert "$E2E_TMP/name_entry.png" -crop "$band" +repage -format '%[fx:maxima]' info:)
     [ "$lit" != 0 ] || fail "no text in $band while the name is typed"
 done
-e2e_type "Tester"
+e2e_type_name "Tester"
 DISPLAY="$E2E_DISPLAY" xdotool key Return
 wait_for_pixel 60 92 90 0,0,0
 # Once the name is stored the request is gone (it is cleared right after

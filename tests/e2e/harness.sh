@@ -234,6 +234,26 @@ e2e_click() {
         sleep 0.05 mousedown 1 sleep 0.15 mouseup 1
 }
 e2e_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.12 keyup "$1"; }
+# A name typed into the high-score table, a letter at a time, each seen on
+# screen before the next. The table tells a second press of a key from its
+# auto-repeat only once it has seen the key up for a moment, so a doubled
+# letter ("ll") typed quickly to a game kept off the processor would count
+# once. A space shows nothing and cannot be doubled here: it is not waited
+# for.
+e2e_type_name() {
+    # Letters, not bytes, whatever the locale the tests run in.
+    local LC_ALL=C.UTF-8
+    local text=$1 i c before
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        e2e_shot "$E2E_TMP/typing.png"
+        before=$(/usr/bin/convert "$E2E_TMP/typing.png" -format '%#' info:)
+        DISPLAY="$E2E_DISPLAY" xdotool type "$c"
+        [ "$c" = " " ] && continue
+        e2e_wait_shot 60 "\"$c\" of \"$text\" in the table" e2e_screen_differs "$before"
+    done
+}
+e2e_screen_differs() { [ "$(/usr/bin/convert "$2" -format '%#' info:)" != "$1" ]; }
 # The library's file selector: once it shows, its path field cleared (seen
 # empty), a path typed ($2 ms between keys, 60 by default) and Return; then
 # waits until the selector has closed.
