@@ -40,6 +40,13 @@ trap e2e_cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
+    # What the display held at the failure: a test that fails only now and
+    # then under load says at least which windows there were, and where.
+    if [ -n "$E2E_DISPLAY" ]; then
+        echo "--- windows"
+        DISPLAY="$E2E_DISPLAY" xwininfo -root -tree 2>&1 | grep -E '"|children' | head -12
+        [ -n "$GAME_PID" ] && { echo "--- game state"; grep -E '^(State|Threads)' "/proc/$GAME_PID/status" 2>&1; }
+    fi
     [ -f "$E2E_TMP/game.out" ] && { echo "--- game stdout"; cat "$E2E_TMP/game.out"; }
     [ -f "$E2E_TMP/game.err" ] && { echo "--- game stderr"; tail -20 "$E2E_TMP/game.err"; }
     exit 1
