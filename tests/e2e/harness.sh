@@ -250,14 +250,22 @@ e2e_key() { DISPLAY="$E2E_DISPLAY" xdotool keydown "$1" sleep 0.12 keyup "$1"; }
 e2e_type_name() {
     # Letters, not bytes, whatever the locale the tests run in.
     local LC_ALL=C.UTF-8
-    local text=$1 i c before
+    local text=$1 i c before=""
     for ((i = 0; i < ${#text}; i++)); do
         c=${text:i:1}
-        e2e_shot "$E2E_TMP/typing.png"
-        before=$(/usr/bin/convert "$E2E_TMP/typing.png" -format '%#' info:)
+        # The screen the last letter was seen on is the one to compare with;
+        # only at the start, and after a space, is a fresh look needed.
+        if [ -z "$before" ]; then
+            e2e_shot "$E2E_TMP/typing.png"
+            before=$(/usr/bin/convert "$E2E_TMP/typing.png" -format '%#' info:)
+        fi
         DISPLAY="$E2E_DISPLAY" xdotool type "$c"
-        [ "$c" = " " ] && continue
+        if [ "$c" = " " ]; then
+            before=""
+            continue
+        fi
         e2e_wait_shot 60 "\"$c\" of \"$text\" in the table" e2e_screen_differs "$before"
+        before=$(/usr/bin/convert "$E2E_TMP/wait.png" -format '%#' info:)
     done
 }
 e2e_screen_differs() { [ "$(/usr/bin/convert "$2" -format '%#' info:)" != "$1" ]; }
